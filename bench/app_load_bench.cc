@@ -15,7 +15,7 @@
 
 #include "app/editor.h"
 #include "app/operator_dialogs.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/language.h"
 #include "base/paths.h"
 #include "files/sel_dat.h"
@@ -43,8 +43,8 @@ struct Window {
     static char name[] = "app_load_bench";
     static char* argv[] = {name, nullptr};
     app = std::make_unique<QApplication>(argc, argv);
-    context = std::make_unique<AppContext>(Language::FromEnvironment());
-    program = std::make_unique<Program>(*context);
+    context = std::make_unique<CommandEnv>(Language::FromEnvironment());
+    program = std::make_unique<Program>();
     editor = std::make_unique<Editor>(*context, *program, StartSwitches{}, dialogs, 2.25);
     editor->show();
     editor->EditorLoad(nullptr);
@@ -53,8 +53,8 @@ struct Window {
 
     // The first screen is up once the events after its last early record have been processed
     // (they paint it).
-    auto show_early = program->show_early;
-    program->show_early = [this, show_early](std::string_view text) {
+    auto show_early = editor->view_state().show_early;
+    editor->view_state().show_early = [this, show_early](std::string_view text) {
       show_early(text);
       early_pending = true;
     };
@@ -81,7 +81,7 @@ struct Window {
   std::filesystem::path home;
   std::unique_ptr<QApplication> app;
   NoQuestions dialogs;
-  std::unique_ptr<AppContext> context;
+  std::unique_ptr<CommandEnv> context;
   std::unique_ptr<Program> program;
   std::unique_ptr<Editor> editor;
   bool early_pending = false;

@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "commands/edit/clean_file.h"
 #include "commands/edit/clipboard_commands.h"
 #include "program/loader.h"
 #include "program/program.h"
+#include "program/view_state.h"
 
 namespace velmora {
 namespace {
@@ -43,28 +44,31 @@ const LargeProgram& Large() {
 }
 
 void BM_CleanFileNothingUnused(benchmark::State& state) {
-  AppContext context;
-  Program program(context);
-  LoadProgramIntoView(program, Large().dat, Large().src);
-  for (auto _ : state) benchmark::DoNotOptimize(CleanFile(program));
+  CommandEnv context;
+  Program program;
+  ViewState view;
+  LoadProgramIntoView(program, view, context, Large().dat, Large().src);
+  for (auto _ : state) benchmark::DoNotOptimize(CleanFile(program, context));
   state.counters["declarations"] = 3 * kFolds;
 }
 BENCHMARK(BM_CleanFileNothingUnused)->Unit(benchmark::kMillisecond);
 
 void BM_PasteLargestClipboard(benchmark::State& state) {
   const bool reversed = state.range(0) != 0;
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
+  ViewState view;
   Clipboard clipboard;
   for (auto _ : state) {
     state.PauseTiming();
-    LoadProgramIntoView(program, Large().dat, Large().src);
-    program.BlockStart = 2, program.BlockEnd = 2 + kMaxClipboardRecords;
-    CopySections(program, clipboard, true);
-    program.CurrentLine = kFolds;
+    LoadProgramIntoView(program, view, context, Large().dat, Large().src);
+    CopySections(program, {2, 2 + kMaxClipboardRecords}, clipboard, context);
+    view.CurrentLine = kFolds;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(reversed ? ReversePath(program, clipboard, false)
-                                      : PasteSections(program, clipboard));
+    // The view follows the paste as the window's does.
+    UpdateView(program, view,
+               reversed ? ReversePath(program, {}, view.CurrentLine, clipboard, context)
+                        : PasteSections(program, view.CurrentLine, clipboard, context));
   }
 }
 BENCHMARK(BM_PasteLargestClipboard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

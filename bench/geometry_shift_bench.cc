@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "geometry/cls_prg_move.h"
 #include "geometry/first_occurrence.h"
 #include "program/loader.h"
 #include "program/program.h"
+#include "program/view_state.h"
 
 namespace velmora {
 namespace {
@@ -42,8 +43,9 @@ std::string Fold(int i) {
 }
 
 struct Maximum {
-  AppContext context;
-  Program program{context};
+  CommandEnv context;
+  Program program;
+  ViewState view;
   Maximum() {
     std::string src = "&ACCESS RVP\r\nDEF largest( )\r\n";
     for (int i = 1; i <= kFolds; ++i) src += Fold(i);
@@ -62,7 +64,7 @@ struct Maximum {
         std::filesystem::temp_directory_path() / "velmora-geometry-bench";
     std::filesystem::create_directories(folder);
     setenv("XDG_TEMPLATES_DIR", folder.c_str(), 1);
-    LoadProgramIntoView(program, dat, src);
+    LoadProgramIntoView(program, view, context, dat, src);
   }
 };
 
@@ -73,14 +75,14 @@ Maximum& Loaded() {
 
 void BM_MoveKartBaseWholeProgram(benchmark::State& state) {
   Maximum& m = Loaded();
-  const std::string positions = m.program.DatPositions;
-  const LineTable table = m.program.table;
+  const std::string positions = m.program.DatPositions();
+  const LineTable table = m.program.table();
   for (auto _ : state) {
     state.PauseTiming();
-    m.program.DatPositions = positions;
-    m.program.table = table;
+    m.program.ReplaceSection(DatSection::kPositions, positions);
+    m.program.ReplaceTable(table);
     state.ResumeTiming();
-    ClsPrgMove move(m.program, nullptr);
+    ClsPrgMove move(m.program, m.context);
     std::string error;
     bool ok = move.MoveKartBase(2, m.program.LineCount(), "{X 10.5,Y -3,Z 0,A 1,B 0,C 0}", error);
     if (!ok || !error.empty()) state.SkipWithError("not every point was shifted");
@@ -93,9 +95,9 @@ void BM_MoveMirrorWholeProgram(benchmark::State& state) {
   Maximum& m = Loaded();
   for (auto _ : state) {
     state.PauseTiming();
-    std::string positions = m.program.DatPositions + "\r\n";
+    std::string positions = m.program.DatPositions() + "\r\n";
     state.ResumeTiming();
-    ClsPrgMove move(m.program, nullptr);
+    ClsPrgMove move(m.program, m.context);
     std::string error;
     if (!move.MoveMirror(2, m.program.LineCount(), error, positions))
       state.SkipWithError("not every point was mirrored");
@@ -119,7 +121,7 @@ void WriteBack(benchmark::State& state, bool indexed) {
   std::vector<Replacement> replacements;
   for (size_t i = 0; i < olds.size(); ++i) replacements.push_back({olds[i], news[i]});
   for (auto _ : state) {
-    std::string text = m.program.DatPositions;
+    std::string text = m.program.DatPositions();
     if (indexed) {
       ReplaceFirstOccurrences(text, replacements);
     } else {

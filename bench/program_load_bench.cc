@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "program/dat_sections.h"
 #include "program/loader.h"
 #include "program/program.h"
+#include "program/view_state.h"
 
 namespace velmora {
 namespace {
@@ -58,20 +59,23 @@ const MaximumProgram& Maximum() {
 }
 
 void BM_LoadProgramIntoView(benchmark::State& state) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
+  ViewState view;
   for (auto _ : state) {
-    if (!LoadProgramIntoView(program, Maximum().dat, Maximum().src)) state.SkipWithError("refused");
-    benchmark::DoNotOptimize(program.ViewText.data());
+    if (!LoadProgramIntoView(program, view, context, Maximum().dat, Maximum().src))
+      state.SkipWithError("refused");
+    benchmark::DoNotOptimize(view.ViewText.data());
   }
   state.counters["records"] = program.LineCount();
 }
 BENCHMARK(BM_LoadProgramIntoView)->Unit(benchmark::kMillisecond);
 
 void BM_BuildSrcAndDatText(benchmark::State& state) {
-  AppContext context;
-  Program program(context);
-  LoadProgramIntoView(program, Maximum().dat, Maximum().src);
+  CommandEnv context;
+  Program program;
+  ViewState view;
+  LoadProgramIntoView(program, view, context, Maximum().dat, Maximum().src);
   for (auto _ : state) {
     std::string src = BuildSrcText(program);
     std::string dat = BuildDatText(program);

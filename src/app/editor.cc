@@ -15,7 +15,8 @@
 #include "app/qt_text.h"
 #include "app/search_frame.h"
 #include "app/status_bar.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/paths.h"
 #include "base/strings.h"
 #include "controller/zintra_comm.h"
@@ -46,14 +47,14 @@ QFont WindowFont(const Twips& twips) {
 
 }  // namespace
 
-Editor::Editor(AppContext& context, Program& program, StartSwitches switches,
+Editor::Editor(CommandEnv& context, Program& program, StartSwitches switches,
                OperatorDialogs& dialogs, double scale)
     : context_(&context),
       program_(&program),
       switches_(switches),
       dialogs_(&dialogs),
       twips_(scale),
-      navigation_(program, *this),
+      navigation_(view_state_, *this),
       keys_(this, twips_),
       menus_(this),
       details_(this, twips_, ProgramFont(twips_)) {
@@ -69,8 +70,6 @@ Editor::Editor(AppContext& context, Program& program, StartSwitches switches,
 }
 
 Editor::~Editor() {
-  program_->show_early = nullptr;
-  program_->view_changed = nullptr;
   context_->messages.on_added = nullptr;
   context_->messages.on_cleared = nullptr;
   context_->progress.show = nullptr;
@@ -153,8 +152,8 @@ void Editor::BuildWidgets() {
   pendant_->on_hux_key = [this](int code) { HuxKey(code); };
   pendant_->on_help = [this] { ShowKeyMap(); };
 
-  program_->show_early = [this](std::string_view text) { view_->AppendEarly(text); };
-  program_->view_changed = [this] { view_->SetViewText(program_->ViewText); };
+  view_state_.show_early = [this](std::string_view text) { view_->AppendEarly(text); };
+  view_state_.view_changed = [this] { view_->SetViewText(view_state_.ViewText); };
   context_->progress.show = [this](int percent) {
     if (file_dialog_->isVisible()) file_dialog_->DispProgress(percent);
     status_->progress()->setValue(std::clamp(percent, 0, 100));
@@ -194,7 +193,7 @@ void Editor::EditorLoad(cZintraComm* client) {
   file_dialog_->Load(client_, owner_.get());
   SetCaptions();
   if (context_->messages.ready()) {
-    context_->AddMessage(context_->AssistantText("Load"), "010", "");
+    context_->AddMessage(context_->AssistantText("Load"), msg::kLoaded, "");
   } else {
     context_->messages.SetUp(1);
     keys_.MenueKey(7)->setEnabled(true);
@@ -203,7 +202,7 @@ void Editor::EditorLoad(cZintraComm* client) {
 }
 
 void Editor::ShowModeText() {
-  const AppContext& c = *context_;
+  const CommandEnv& c = *context_;
   status_->Panel(3)->setText(
       UiText(c.AssistantText("Editor") + " ( " +
              c.AssistantText(switches_.OnlyTtsMode ? "Bearbeiten" : "Setup") + " )"));

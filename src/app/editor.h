@@ -24,7 +24,7 @@
 
 namespace velmora {
 
-struct AppContext;
+struct CommandEnv;
 class cZintraComm;
 struct ZintraOwner;
 class MessageListView;
@@ -42,7 +42,7 @@ using ItemIds = std::initializer_list<std::string_view>;
 
 class Editor : public QWidget, public NavigationHost, public FileDialogHost {
  public:
-  Editor(AppContext& context, Program& program, StartSwitches switches, OperatorDialogs& dialogs,
+  Editor(CommandEnv& context, Program& program, StartSwitches switches, OperatorDialogs& dialogs,
          double scale);
   ~Editor() override;
 
@@ -80,6 +80,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   void SaveProgram();
   void CloseProgram();
   void HighlightCurrentLine() { navigation_.HighlightCurrentLine(); }
+  void ShowEdited(const Outcome& outcome);
   void ShowDetails();
 
   // Search.
@@ -106,8 +107,9 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   void SetInputFrame(QWidget* frame, QWidget* first_field);
   void SetHotEditInfoFrame(QWidget* frame) { hot_edit_info_frame_ = frame; }
 
-  AppContext& context() { return *context_; }
+  CommandEnv& context() { return *context_; }
   Program& program() { return *program_; }
+  ViewState& view_state() { return view_state_; }
   ModeFlags& flags() { return flags_; }
   const StartSwitches& switches() const { return switches_; }
   CommandRegistry& commands() { return commands_; }
@@ -191,8 +193,9 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   void OutputOne(const std::string& name, const std::string& text);
   void AddOutputMessage(std::string_view name_key, const std::string& result);
 
-  AppContext* context_;
+  CommandEnv* context_;
   Program* program_;
+  ViewState view_state_;
   StartSwitches switches_;
   OperatorDialogs* dialogs_;
   Twips twips_;

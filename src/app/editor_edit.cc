@@ -2,9 +2,10 @@
 // all) and the file cleaning, reached from the menus, the view's shortcuts and the status keys.
 #include "app/editor.h"
 #include "app/program_view.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "commands/edit/clean_file.h"
 #include "commands/edit/clipboard_commands.h"
+#include "program/loader.h"
 #include "program/program.h"
 
 namespace velmora {
@@ -29,26 +30,36 @@ void Editor::EndBlockAndHighlight() {
   HighlightCurrentLine();
 }
 
+// The view follows what an edit command did; after one that worked, the block ends.
+void Editor::ShowEdited(const Outcome& outcome) {
+  UpdateView(*program_, view_state_, outcome, context_->progress);
+  if (outcome) EndBlockAndHighlight();
+}
+
 void Editor::RegisterEditCommands() {
   commands_.Register("CopySections", [this] {
     if (!EditAllowed()) return;
     // Copying changes nothing: the block stays marked.
-    if (CopySections(*program_, clipboard_, navigation_.BlockMarked)) HighlightCurrentLine();
+    if (CopySections(*program_, view_state_.Selection(), clipboard_, *context_))
+      HighlightCurrentLine();
   });
   commands_.Register("CutSections", [this] {
-    if (RecordsMayChange() && CutSections(*program_, clipboard_, navigation_.BlockMarked))
-      EndBlockAndHighlight();
+    if (RecordsMayChange())
+      ShowEdited(CutSections(*program_, view_state_.Selection(), clipboard_, *context_));
   });
   commands_.Register("DeleteSections", [this] {
-    if (RecordsMayChange() && DeleteSections(*program_, navigation_.BlockMarked))
-      EndBlockAndHighlight();
+    if (RecordsMayChange())
+      ShowEdited(
+          DeleteSections(*program_, view_state_.Selection(), view_state_.CurrentLine, *context_));
   });
   commands_.Register("PasteSections", [this] {
-    if (RecordsMayChange() && PasteSections(*program_, clipboard_)) EndBlockAndHighlight();
+    if (RecordsMayChange())
+      ShowEdited(PasteSections(*program_, view_state_.CurrentLine, clipboard_, *context_));
   });
   commands_.Register("ReversePath", [this] {
-    if (RecordsMayChange() && ReversePath(*program_, clipboard_, navigation_.BlockMarked))
-      EndBlockAndHighlight();
+    if (RecordsMayChange())
+      ShowEdited(ReversePath(*program_, view_state_.MarkedBlock(), view_state_.CurrentLine,
+                             clipboard_, *context_));
   });
   commands_.Register("SelectAll", [this] {
     if (!EditAllowed()) return;
@@ -58,10 +69,10 @@ void Editor::RegisterEditCommands() {
     navigation_.SelectAll();
   });
   commands_.Register("CleanFile", [this] {
-    if (RecordsMayChange()) CleanFile(*program_);
+    if (RecordsMayChange()) CleanFile(*program_, *context_);
   });
   commands_.Register("CleanMaster", [this] {
-    if (RecordsMayChange()) CleanMaster(*program_);
+    if (RecordsMayChange()) CleanMaster(*program_, *context_);
   });
 }
 

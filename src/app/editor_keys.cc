@@ -9,7 +9,7 @@
 #include "app/program_view.h"
 #include "app/search_frame.h"
 #include "app/soft_key_routing.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "files/sel_dat.h"
 #include "program/program.h"
 
@@ -269,7 +269,7 @@ void Editor::ToggleDetailView() {
       keys_.SoftKey(6)->setEnabled(true);
       keys_.StatKeyL(2)->setEnabled(false);
       keys_.StatKeyL(3)->setEnabled(false);
-      const int n = program_->CurrentLine;
+      const int n = view_state_.CurrentLine;
       const bool circ = n > 0 && program_->Record(n).MotionType == kCirc;
       if (circ) {
         keys_.SoftKey(2)->setEnabled(true);

@@ -5,8 +5,8 @@
 #include "app/program_view.h"
 #include "app/qt_text.h"
 #include "app/search_frame.h"
-#include "base/app_context.h"
-#include "geometry/zintra_vars.h"
+#include "base/command_env.h"
+#include "program/loader.h"
 #include "program/program.h"
 
 namespace velmora {
@@ -23,14 +23,14 @@ void Editor::RegisterManualShiftCommands() {
 }
 
 void Editor::StartManualShift(ShiftMode mode) {
-  if (!program_->loaded() || loading_ || program_->CurrentLine < 1 || flags_.ManualShiftActive)
+  if (!program_->loaded() || loading_ || view_state_.CurrentLine < 1 || flags_.ManualShiftActive)
     return;
   if (search_->isVisible()) HideSearchFrame();
   ShowModeText();
   flags_.ManualShiftActive = true;
-  ZintraVars controller(*context_);
-  const ManualShiftFrame frame = velmora::StartManualShift(*program_, manual_shift_, mode,
-                                                           navigation_.BlockMarked, &controller);
+  ManualShiftFrame frame;
+  velmora::StartManualShift(*program_, view_state_.Selection(), mode, manual_shift_, *context_,
+                            &frame);
   input_frame_state_ = frame.input_frame_state;
   input_->SetCaptions(frame.caption, frame.labels, frame.units);
   input_->SetTexts(frame.boxes);
@@ -48,9 +48,10 @@ void Editor::ApplyManualShift() {
   const InputBoxes boxes = input_->Texts();
   input_->Close();
   ShowBusy(true);
-  ZintraVars controller(*context_);
-  const ManualShiftResult result =
-      velmora::ApplyManualShift(*program_, manual_shift_, boxes, &controller);
+  ManualShiftResult result;
+  const Outcome outcome =
+      velmora::ApplyManualShift(*program_, manual_shift_, boxes, *context_, &result);
+  UpdateView(*program_, view_state_, outcome, context_->progress);
   input_->SetTexts(result.boxes);
   ShowBusy(false);
   CloseManualShift();
@@ -58,7 +59,7 @@ void Editor::ApplyManualShift() {
 
 void Editor::CancelManualShift() {
   if (!flags_.ManualShiftActive) return;
-  velmora::CancelManualShift(*program_, manual_shift_);
+  UpdateView(*program_, view_state_, velmora::CancelManualShift(manual_shift_), context_->progress);
   CloseManualShift();
 }
 

@@ -5,9 +5,10 @@
 #include "app/program_view.h"
 #include "app/qt_text.h"
 #include "app/search_frame.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
+#include "controller/zintra_vars.h"
 #include "files/sel_dat.h"
-#include "geometry/zintra_vars.h"
 #include "program/loader.h"
 #include "program/program.h"
 
@@ -118,10 +119,8 @@ void Editor::RegisterCommands() {
   commands_.Register("EndReferenceShift", [this] { EndReferenceShift(); });
   RegisterEditCommands();
   RegisterManualShiftCommands();
-  commands_.Register("ReadToolBaseLimits", [this] {
-    ZintraVars controller(*context_);
-    limits_ = ReadToolBaseLimits(&controller);
-  });
+  commands_.Register("ReadToolBaseLimits",
+                     [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }
 
 void Editor::EndReferenceShift() {
@@ -132,7 +131,7 @@ void Editor::EndReferenceShift() {
 }
 
 void Editor::ShowVersion() {
-  context_->AddMessage(context_->AssistantText("mnuVersion"), "700", VELMORA_VERSION);
+  context_->AddMessage(context_->AssistantText("mnuVersion"), msg::kVersion, VELMORA_VERSION);
 }
 
 void Editor::ShowKeyMap() {

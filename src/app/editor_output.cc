@@ -7,7 +7,8 @@
 #include "app/operator_dialogs.h"
 #include "app/print_text.h"
 #include "app/qt_text.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/paths.h"
 #include "base/strings.h"
 #include "base/textfile.h"
@@ -35,9 +36,9 @@ void Editor::ChooseOutputKind(int kind) {
   // lang-key: an_Drucker
   // lang-key: zur_Anzeige
   // lang-key: in_Datei
-  const AppContext& c = *context_;
+  const CommandEnv& c = *context_;
   context_->AddMessage(c.AssistantText("Auswahl") + ": " + c.AssistantText(kKindKeys[kind]) + " ",
-                       "600", c.AssistantText("OK"));
+                       msg::kOutput, c.AssistantText("OK"));
 }
 
 // Step 1 of both outputs: the folders exist.
@@ -50,19 +51,19 @@ static void PrepareOutputFolders(const std::string& chosen, const std::filesyste
 }
 
 void Editor::AddOutputMessage(std::string_view name_key, const std::string& result) {
-  context_->AddMessage(context_->AssistantText(name_key), "600", result);
+  context_->AddMessage(context_->AssistantText(name_key), msg::kOutput, result);
 }
 
 // Step 3 of the outputs: one listing to where the output kind says.
 void Editor::OutputOne(const std::string& name, const std::string& text) {
-  const AppContext& c = *context_;
+  const CommandEnv& c = *context_;
   const std::filesystem::path file = OutputFile(output_folder_, TEMP_PFAD_gu(), name);
   if (output_kind_ == 0 && menus_.Item("mnuandrucker")->isChecked()) {
     std::filesystem::path pdf;
     std::filesystem::path fallback = file;
     fallback.replace_extension(".pdf");
     if (!PrintText(text, fallback, &pdf)) {
-      context_->AddMessage(c.AssistantText("NoPrinterInstalled") + " ", "030",
+      context_->AddMessage(c.AssistantText("NoPrinterInstalled") + " ", msg::kClosed,
                            c.AssistantText("not_OK"));
       print_ok_ = false;
       return;
@@ -87,25 +88,25 @@ void Editor::OutputOne(const std::string& name, const std::string& text) {
 }
 
 void Editor::OutputCurrent() {
-  const AppContext& c = *context_;
+  const CommandEnv& c = *context_;
   PrepareOutputFolders(output_folder_, TEMP_PFAD_gu());
   print_ok_ = true;
   if (program_->loaded()) {
     OutputOne(program_->ProgramBaseName,
-              OutputText(c.language, program_->ProgramBaseName, program_->ViewText));
+              OutputText(c.language, program_->ProgramBaseName, view_state_.ViewText));
   } else {
     context_->AddMessage(
         c.AssistantText("Datei_nicht_ausgewaehlt") + ": " + c.AssistantText("no_datei") + " ",
-        "600", c.AssistantText("not_OK"));
+        msg::kOutput, c.AssistantText("not_OK"));
   }
   flags_.MenuCommandChosen = true;
 }
 
 void Editor::OutputAll() {
-  const AppContext& c = *context_;
+  const CommandEnv& c = *context_;
   PrepareOutputFolders(output_folder_, TEMP_PFAD_gu());
   print_ok_ = true;
-  context_->AddMessage(c.AssistantText("einige_Minuten_dauern") + "! ", "600",
+  context_->AddMessage(c.AssistantText("einige_Minuten_dauern") + "! ", msg::kOutput,
                        c.AssistantText("Geduld"));
   std::vector<std::string> names;
   for (const std::string& name : file_dialog_->ReadFileList_gu())
@@ -116,7 +117,7 @@ void Editor::OutputAll() {
     std::string source;
     GetThisFile(FileSource{*context_, file_dialog_->folder()}, name, source);
     std::string view_text;
-    if (LoadPrintTable(*program_, *table, source, &view_text))
+    if (LoadPrintTable(*program_, *context_, *table, source, &view_text))
       OutputOne(base, OutputText(c.language, base, view_text));
     context_->progress.ProcessEvents();
   }
@@ -124,21 +125,21 @@ void Editor::OutputAll() {
 }
 
 void Editor::SetOutputPath() {
-  const AppContext& c = *context_;
+  const CommandEnv& c = *context_;
   const std::string name =
       program_->loaded() ? program_->ProgramBaseName + ".txt" : std::string("Unbekant.txt");
-  const char* home = std::getenv("HOME");
+  const std::string home = EnvironmentVariable("HOME");
   auto chosen = dialogs_->AskSaveFileName(
       c.AssistantText("SetPathforOutputFile"),
-      output_folder_.empty() ? (home ? home : "/") : output_folder_, name, "*.txt");
+      output_folder_.empty() ? (home.empty() ? "/" : home) : output_folder_, name, "*.txt");
   if (chosen && chosen->find('/') != std::string::npos) {
     // The folder of the chosen file, with its letter case: Linux paths are case-sensitive.
     output_folder_ = chosen->substr(0, chosen->rfind('/') + 1);
-    context_->AddMessage(c.AssistantText("Setpath"), "600",
+    context_->AddMessage(c.AssistantText("Setpath"), msg::kOutput,
                          Utf8ToCp1252(output_folder_) + ": " + c.AssistantText("OK"));
     return;
   }
-  context_->AddMessage(c.AssistantText("Setpath"), "600",
+  context_->AddMessage(c.AssistantText("Setpath"), msg::kOutput,
                        output_folder_.empty()
                            ? c.AssistantText("NoSetPath") + ": " + c.AssistantText("not_OK")
                            : Utf8ToCp1252(output_folder_) + ": " + c.AssistantText("oldpath"));

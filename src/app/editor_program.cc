@@ -11,7 +11,8 @@
 #include "app/qt_text.h"
 #include "app/search_frame.h"
 #include "app/status_bar.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/paths.h"
 #include "base/strings.h"
 #include "base/textfile.h"
@@ -28,9 +29,9 @@ namespace velmora {
 // ---- Current record -------------------------------------------------------------------------
 
 void Editor::ShowDetails() {
-  const int n = program_->CurrentLine;
+  const int n = view_state_.CurrentLine;
   if (n < 1 || n > program_->LineCount()) return;
-  ParseMotionRecord(*program_, n);
+  ParseMotionRecord(*program_, n, context_->controller);
   const LineRecord& r = program_->Record(n);
   details_.fold_text->setPlainText(ProgramText(r.Text));
   details_.point_text->setPlainText(ProgramText(r.Point1Decl));
@@ -41,7 +42,7 @@ void Editor::ShowDetails() {
 }
 
 void Editor::ShowCurrentRecord(bool block_marking) {
-  const int n = program_->CurrentLine;
+  const int n = view_state_.CurrentLine;
   if (n < 1 || n > program_->LineCount()) return;
   ShowDetails();
   const LineRecord& r = program_->Record(n);
@@ -57,7 +58,7 @@ void Editor::ShowCurrentRecord(bool block_marking) {
 
 // The menu items that fit the current record (or the first record of the block).
 void Editor::EnableMenusForRecord() {
-  const LineRecord& r = program_->Record(program_->CurrentLine);
+  const LineRecord& r = program_->Record(view_state_.CurrentLine);
   static const char* const kMotionItems[] = {"mnuChangeIdent", "mnuHotBase", "mnuHotTCP",
                                              "mnuHotWorld",    "mnuManEnt",  "mnuMirror",
                                              "mnuHotTTSOnline"};
@@ -75,7 +76,7 @@ void Editor::EnableMenusForRecord() {
     for (const char* id : {"mnuHotBase", "mnuHotTCP", "mnuHotWorld", "mnuManEnt", "mnuMirror"})
       menus_.SetEnabled(id, true);
   }
-  const int anchor = program_->BlockStart > 0 ? program_->BlockStart : program_->CurrentLine;
+  const int anchor = view_state_.BlockStart > 0 ? view_state_.BlockStart : view_state_.CurrentLine;
   const LineRecord& a = program_->Record(anchor);
   if (!a.Point1Name.empty() && a.Point1Name != "XHOME")
     menus_.SetEnabled("mnuHotTTSOnline", a.TechCommand >= 1 && a.TechCommand <= 6);
@@ -191,7 +192,7 @@ void Editor::LoadChosenProgram(const std::string& entry) {
 }
 
 void Editor::StartLoad(const std::string& entry) {
-  start_load(*program_, FileSource{*context_, file_dialog_->folder()}, entry);
+  start_load(*program_, view_state_, FileSource{*context_, file_dialog_->folder()}, entry);
 }
 
 void Editor::ChosenProgramShown() {
@@ -218,7 +219,7 @@ void Editor::ChosenProgramShown() {
   status_->Panel(4)->setText(ProgramText(file_dialog_->ChosenName()));
   FocusView();
   if (context_->messages.ready()) {
-    context_->AddMessage(context_->AssistantText("Load"), "010", "OK");
+    context_->AddMessage(context_->AssistantText("Load"), msg::kLoaded, "OK");
   } else {
     context_->messages.SetUp(1);
     keys_.MenueKey(7)->setEnabled(true);
@@ -264,9 +265,9 @@ void Editor::CloseProgram() {
   FocusView();
   program_->SrcFileName.clear();
   program_->DatFileName.clear();
-  program_->CurrentLine = 0;
+  view_state_.CurrentLine = 0;
   status_->Panel(4)->clear();
-  context_->AddMessage(context_->AssistantText("Close"), "030", "");
+  context_->AddMessage(context_->AssistantText("Close"), msg::kClosed, "");
   if (search_->isVisible()) HideSearchFrame();
 }
 

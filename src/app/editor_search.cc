@@ -4,7 +4,7 @@
 #include "app/program_view.h"
 #include "app/qt_text.h"
 #include "app/search_frame.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/strings.h"
 #include "program/motion.h"
 #include "program/program.h"
@@ -29,12 +29,13 @@ void Editor::HideSearchFrame() {
 
 void Editor::SearchNext() {
   Program& p = *program_;
-  const int current = p.CurrentLine;
+  ViewState& v = view_state_;
+  const int current = v.CurrentLine;
   if (!p.loaded() || current < 1) return;
   const std::string wanted = ToUpper(ProgramBytes(search_->text()->text()));
   auto matches = [&](int k) {
     if (p.Record(k).ViewLength <= 0) return false;
-    ParseMotionRecord(p, k);
+    ParseMotionRecord(p, k, context_->controller);
     const LineRecord& r = p.Record(k);
     return Contains(r.Point1Name, wanted) || Contains(r.Point2Name, wanted) ||
            Contains(ToUpper(r.Text), wanted);
@@ -47,11 +48,11 @@ void Editor::SearchNext() {
   for (int k = start; k <= last && !found; ++k)
     if (matches(k)) found = k;
   // Not found below: once more from the top.
-  if (!found && current != p.FirstShownLine)
-    for (int k = p.FirstShownLine; k <= p.LineCount() && !found; ++k)
+  if (!found && current != v.FirstShownLine)
+    for (int k = v.FirstShownLine; k <= p.LineCount() && !found; ++k)
       if (matches(k)) found = k;
   if (found) {
-    p.CurrentLine = found;
+    v.CurrentLine = found;
     HighlightCurrentLine();
   }
   search_->text()->setFocus();
@@ -61,22 +62,23 @@ void Editor::SearchNext() {
 }
 
 void Editor::SearchPrompt() {
-  Program& p = *program_;
+  const Program& p = *program_;
+  ViewState& v = view_state_;
   auto answer =
       dialogs_->AskText(context_->AssistantText("SearchString"), context_->AssistantText("Search"),
                         Cp1252ToUtf8(last_search_text_));
   if (!answer) return;
   last_search_text_ = ToUpper(Utf8ToCp1252(*answer));
-  if (!p.loaded() || p.CurrentLine < 1 || last_search_text_.empty()) return;
-  const LineRecord& current = p.Record(p.CurrentLine);
+  if (!p.loaded() || v.CurrentLine < 1 || last_search_text_.empty()) return;
+  const LineRecord& current = p.Record(v.CurrentLine);
   const size_t from = static_cast<size_t>(current.ViewStart + current.ViewLength);
-  const size_t at = ToUpper(p.ViewText).find(last_search_text_, from);
+  const size_t at = ToUpper(v.ViewText).find(last_search_text_, from);
   if (at == std::string::npos) return;
-  for (int k = p.FirstShownLine; k <= p.LastShownLine; ++k) {
+  for (int k = v.FirstShownLine; k <= v.LastShownLine; ++k) {
     const LineRecord& r = p.Record(k);
     if (r.ViewLength > 0 && at >= static_cast<size_t>(r.ViewStart) &&
         at < static_cast<size_t>(r.ViewStart + r.ViewLength)) {
-      p.CurrentLine = k;
+      v.CurrentLine = k;
       HighlightCurrentLine();
       return;
     }

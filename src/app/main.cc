@@ -9,7 +9,7 @@
 #include "app/operator_dialogs.h"
 #include "app/single_instance.h"
 #include "app/twips.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/language.h"
 #include "base/paths.h"
 #include "base/process_list.h"
@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) command_line += std::string(argv[i]) + " ";
   const StartSwitches switches = ReadCommandLine(command_line);
 
-  AppContext context(Language::FromEnvironment());
-  Program program(context);
+  CommandEnv context(Language::FromEnvironment());
+  Program program;
   cZintraComm client;
 
   MessageBoxDialogs dialogs;

@@ -15,55 +15,51 @@ void Navigation::Reset() {
   Disable_Block();
   BlockMode = SelectAllActive = RecordHighlighted = MouseClicked = false;
   AltPending = CtrlPending = false;
-  program_->CurrentLine = program_->FirstShownLine;
+  view_->CurrentLine = view_->FirstShownLine;
 }
 
 void Navigation::Disable_Block() {
-  BlockMarked = false;
-  program_->BlockStart = 0;
-  program_->BlockEnd = 0;
+  view_->BlockMarked = false;
+  view_->BlockStart = 0;
+  view_->BlockEnd = 0;
   MarkingDirection = Direction::kNone;
 }
 
 bool Navigation::MarkedRange(int* first, int* last) const {
-  const Program& p = *program_;
+  const ViewState& p = *view_;
   if (BlockMode && p.BlockStart > 0) {
     *first = std::min(p.BlockStart, p.CurrentLine);
     *last = std::max(p.BlockStart, p.CurrentLine);
     return true;
   }
-  if (!BlockMarked || p.BlockStart <= 0 || p.BlockEnd <= 0) return false;
+  if (!p.BlockMarked || p.BlockStart <= 0 || p.BlockEnd <= 0) return false;
   *first = std::min(p.BlockStart, p.BlockEnd);
   *last = std::max(p.BlockStart, p.BlockEnd);
   return true;
 }
 
 void Navigation::HighlightCurrentLine() {
-  if (program_->CurrentLine == 0) return;
+  if (view_->CurrentLine == 0) return;
   if (!BlockMode || RecordHighlighted) RecordHighlighted = false;
   if (!BlockMode) RecordHighlighted = true;
   host_->ShowCurrentRecord(BlockMode);
 }
 
 void Navigation::SelectAll() {
-  Program& p = *program_;
-  p.BlockStart = p.FirstShownLine;
-  p.BlockEnd = p.LastShownLine;
-  BlockMarked = p.BlockStart > 0;
-  p.CurrentLine = p.FirstShownLine;
+  view_->SelectAll();
   SelectAllActive = true;
   HighlightCurrentLine();
 }
 
 void Navigation::MoveTo(int record) {
-  Program& p = *program_;
+  ViewState& p = *view_;
   if (record < p.FirstShownLine || record > p.LastShownLine) return;
   p.CurrentLine = record;
   HighlightCurrentLine();
 }
 
 void Navigation::MoveBy(int step) {
-  Program& p = *program_;
+  ViewState& p = *view_;
   int target = p.CurrentLine + step;
   if (target < p.FirstShownLine || target > p.LastShownLine) return;
   p.CurrentLine = target;
@@ -71,7 +67,7 @@ void Navigation::MoveBy(int step) {
 }
 
 void Navigation::NavigationKey(int key, int shift, bool entry_frame_open) {
-  Program& p = *program_;
+  ViewState& p = *view_;
   const bool with_shift = shift & kShiftMask;
   if (key == vk::kShift && shift == kShiftMask) return;
   if (key == vk::kControl && (shift & kCtrlMask)) {
@@ -107,7 +103,7 @@ void Navigation::NavigationKey(int key, int shift, bool entry_frame_open) {
   if (with_shift && (key == vk::kDown || key == vk::kUp)) {
     if (!BlockMode) {
       BlockMode = true;
-      BlockMarked = false;
+      view_->BlockMarked = false;
       int start = key == vk::kDown ? p.CurrentLine : p.CurrentLine - 1;
       p.BlockStart = p.BlockEnd = std::max(start, p.FirstShownLine);
     } else {
@@ -135,7 +131,7 @@ void Navigation::NavigationKey(int key, int shift, bool entry_frame_open) {
     case vk::kUp:
     case vk::kDown: {
       if (BlockMode) {
-        BlockMarked = true;
+        view_->BlockMarked = true;
         MarkingDirection = key == vk::kUp ? Direction::kUp : Direction::kDown;
       }
       // Down right after a block was marked ends the block and keeps the same record current.
@@ -161,7 +157,7 @@ bool Navigation::CharacterTyped(int character) {
 }
 
 void Navigation::KeyPressed(int key, int shift) {
-  Program& p = *program_;
+  ViewState& p = *view_;
   const bool with_shift = shift & kShiftMask;
   if (key == vk::kShift && with_shift) return;
   if (key == vk::kEscape) {
@@ -176,7 +172,7 @@ void Navigation::KeyPressed(int key, int shift) {
   }
   if (with_shift && (key == vk::kPrior || key == vk::kNext) && !BlockMode) {
     BlockMode = true;
-    BlockMarked = true;
+    view_->BlockMarked = true;
     p.BlockStart = p.BlockEnd = p.CurrentLine;
   }
   switch (key) {
@@ -201,10 +197,10 @@ void Navigation::KeyReleased(int /*key*/, int shift) {
   if (shift & kShiftMask) return;
   if (!BlockMode) return;
   BlockMode = false;
-  Program& p = *program_;
+  ViewState& p = *view_;
   p.BlockEnd = p.CurrentLine;
   if (p.BlockStart > p.BlockEnd) std::swap(p.BlockStart, p.BlockEnd);
-  BlockMarked = p.BlockStart > 0;
+  view_->BlockMarked = p.BlockStart > 0;
   // The block is redrawn in its final extent; the last highlight still counts as one drawn
   // while marking (see the Down key).
   host_->ShowCurrentRecord(false);

@@ -2,7 +2,7 @@
 // Moving through the program view: the current record, block marking with Shift and the
 // cursor keys, and the select-all state. Keys arrive as virtual-key codes with their shift
 // state (key_codes.h); what the keys start elsewhere goes to the host.
-#include "program/program.h"
+#include "program/view_state.h"
 
 namespace velmora {
 
@@ -23,7 +23,7 @@ class NavigationHost {
 
 class Navigation {
  public:
-  Navigation(Program& program, NavigationHost& host) : program_(&program), host_(&host) {}
+  Navigation(ViewState& view, NavigationHost& host) : view_(&view), host_(&host) {}
 
   // Key down in the program view.
   void NavigationKey(int key, int shift, bool entry_frame_open);
@@ -47,7 +47,6 @@ class Navigation {
   bool MarkedRange(int* first, int* last) const;
 
   bool BlockMode = false;
-  bool BlockMarked = false;
   bool SelectAllActive = false;
   bool RecordHighlighted = false;
   bool MouseClicked = false;
@@ -59,7 +58,7 @@ class Navigation {
   // Moves the current record by `step` within the shown records; highlights inside them.
   void MoveBy(int step);
   void MoveTo(int record);
-  Program* program_;
+  ViewState* view_;
   NavigationHost* host_;
 };
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/paths.h"
+
 namespace velmora {
 namespace {
 // The designed window, in pixels (its twips divided by 15, the soft-key row included).
@@ -21,10 +23,10 @@ QRect Twips::rect(int left, int top, int width, int height) const {
 }
 
 double ScaleForScreen(QSize available) {
-  if (const char* forced = std::getenv("VELMORA_UI_SCALE")) {
+  if (const std::string forced = EnvironmentVariable("VELMORA_UI_SCALE"); !forced.empty()) {
     char* end = nullptr;
-    double value = std::strtod(forced, &end);
-    if (end != forced && value >= 0.5 && value <= 8) return value;
+    double value = std::strtod(forced.c_str(), &end);
+    if (end != forced.c_str() && value >= 0.5 && value <= 8) return value;
   }
   double fit = std::min(available.width() / kDesignWidth, available.height() / kDesignHeight);
   return std::max(1.0, std::floor(fit * 4) / 4);

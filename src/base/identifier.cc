@@ -1,6 +1,7 @@
 #include "base/identifier.h"
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 
 namespace velmora {
@@ -30,21 +31,22 @@ bool CheckName(std::string_view text, std::string_view kind) {
   return AllAllowed(text, kind == "Comment");
 }
 
-bool CheckNameWithMessages(AppContext& context, std::string_view text, std::string_view kind,
+bool CheckNameWithMessages(CommandEnv& context, std::string_view text, std::string_view kind,
                            std::string_view destination_field) {
   if (kind == "Name") {
     // An empty name is refused too: a program needs a name.
     if (text.size() > kMaxNameLength || StartsWithDigit(text) || Trim(text).empty()) {
       const std::string what = context.AssistantText("FileMirroring");
       if (Trim(destination_field).size() > kMaxNameLength) {
-        context.AddMessage(what, "200",
+        context.AddMessage(what, msg::kMirrorAndNames,
                            context.AssistantText("mnuindatei") + "-name: Character > 24 " +
                                context.AssistantText("IsNotCorrect"));
       } else if (Trim(text).empty() || StartsWithDigit(text)) {
-        context.AddMessage(what, "200", context.AssistantText("InvalidCharacterInName"));
+        context.AddMessage(what, msg::kMirrorAndNames,
+                           context.AssistantText("InvalidCharacterInName"));
       }
       context.AddMessage(
-          what, "200",
+          what, msg::kMirrorAndNames,
           context.AssistantText("mnuindatei") + "-name " + context.AssistantText("IsNotCorrect"));
       return false;
     }

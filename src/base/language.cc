@@ -10,8 +10,8 @@ namespace velmora {
 
 Language Language::FromEnvironment() {
   Language language;
-  const char* code = std::getenv("VELMORA_LANG");
-  std::string name = (code && *code) ? code : "en";
+  std::string name = EnvironmentVariable("VELMORA_LANG");
+  if (name.empty()) name = "en";
   if (!language.Load(LanguageFolder() / (name + ".ini")))
     language.Load(LanguageFolder() / "en.ini");
   return language;

@@ -10,13 +10,12 @@ namespace velmora {
 namespace {
 
 std::filesystem::path Home() {
-  const char* home = std::getenv("HOME");
-  return (home && *home) ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+  const std::string home = EnvironmentVariable("HOME");
+  return home.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(home);
 }
 
 std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
+  return EnvironmentVariable(name);
 }
 
 constexpr const char* kDefaultFiles[] = {"hotedit.ini", "para.ini", "softend.ini", "registry.ini",
@@ -26,6 +25,11 @@ constexpr const char* kToolKey = "Software\\Zevotron\\ZEVO HUX\\OCX Control's\\T
 constexpr const char* kDatabaseKey = "Software\\Zevotron\\DataBase\\LanguageDataBase's";
 
 }  // namespace
+
+std::string EnvironmentVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
 
 std::filesystem::path ShareFolder() {
   std::string env = Env("VELMORA_SHARE_DIR");

@@ -11,7 +11,7 @@
 namespace velmora::cli {
 namespace {
 
-SubcommandRun SetUpCleaning(CLI::App& app, bool (*clean)(Program&)) {
+SubcommandRun SetUpCleaning(CLI::App& app, Outcome (*clean)(Program&, CommandEnv&)) {
   struct Options {
     std::string src;
     std::string out;
@@ -21,9 +21,9 @@ SubcommandRun SetUpCleaning(CLI::App& app, bool (*clean)(Program&)) {
   app.add_option("--out", options->out, "the folder to write the cleaned PROG.src and PROG.dat to")
       ->required();
   return [options, clean](CliSession& session) {
-    if (!LoadProgramPair(session.program, options->src)) return kExitRefused;
-    clean(session.program);
-    return SaveProgramPair(session.program, options->out) ? kExitOk : kExitRefused;
+    if (!LoadProgramPair(session, options->src)) return kExitRefused;
+    clean(session.program, session.context);
+    return SaveProgramPair(session, options->out) ? kExitOk : kExitRefused;
   };
 }
 

@@ -1,6 +1,7 @@
 #include "cli/cli_controller.h"
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/paths.h"
 #include "cli/cli_session.h"
 #include "commands/files/start_load.h"
@@ -40,25 +41,24 @@ bool CliController::Connect(CliSession& session) {
   return true;
 }
 
-bool ControllerConnected(const AppContext& context) {
+bool ControllerConnected(const CommandEnv& context) {
   return context.zintra != nullptr && context.zintra->ZintraIsConnected();
 }
 
-bool LoadFromController(Program& program, const std::filesystem::path& src_file) {
-  AppContext& context = program.context();
-  if (!start_load(program, FileSource{context, {}}, src_file.filename().string())) return false;
-  context.AddMessage(context.AssistantText("Load"), "010", "OK");
+bool LoadFromController(CliSession& session, const std::filesystem::path& src_file) {
+  CommandEnv& context = session.context;
+  if (!start_load(session.program, session.view, FileSource{context, {}},
+                  src_file.filename().string())) {
+    return false;
+  }
+  context.AddMessage(context.AssistantText("Load"), msg::kLoaded, "OK");
   return true;
 }
 
-bool SaveToController(Program& program) {
+bool SaveToController(CliSession& session) {
   YesToAll yes;
-  SaveEnvironment env{program.context(), {}, TempFolder(), false, &yes, nullptr};
-  const size_t lines = program.context().messages.lines().size();
-  SaveProgram(program, env);
-  // SaveProgram reports the result as its last line: "saved" alone means written.
-  const auto& all = program.context().messages.lines();
-  return all.size() > lines && all.back().result == program.context().AssistantText("saved");
+  SaveEnvironment env{session.context, {}, TempFolder(), false, &yes, nullptr};
+  return SaveProgram(session.program, env).ok();
 }
 
 }  // namespace velmora::cli

@@ -10,7 +10,7 @@
 #include "controller/zintra_comm.h"
 
 namespace velmora {
-struct AppContext;
+struct CommandEnv;
 class Program;
 }  // namespace velmora
 
@@ -34,12 +34,12 @@ class CliController {
 };
 
 // Whether the context's controller client is connected.
-bool ControllerConnected(const AppContext& context);
+bool ControllerConnected(const CommandEnv& context);
 
 // Loads the pair named like `src_file` ("PROG.src") from the controller (start_load).
-bool LoadFromController(Program& program, const std::filesystem::path& src_file);
+bool LoadFromController(CliSession& session, const std::filesystem::path& src_file);
 
 // Saves the loaded program to the controller as the save command does (no questions asked).
-bool SaveToController(Program& program);
+bool SaveToController(CliSession& session);
 
 }  // namespace velmora::cli

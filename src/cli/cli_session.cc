@@ -5,7 +5,7 @@
 namespace velmora::cli {
 
 CliSession::CliSession(std::ostream& out_stream, std::ostream& err_stream)
-    : out(out_stream), err(err_stream), context(Language::FromEnvironment()), program(context) {
+    : out(out_stream), err(err_stream), context(Language::FromEnvironment()) {
   context.messages.SetUp(1);
   start_lines_ = context.messages.lines().size();
   context.messages.on_added = [this](const MessageLine& line) {

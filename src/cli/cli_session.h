@@ -4,8 +4,9 @@
 // output streams.
 #include <ostream>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "program/program.h"
+#include "program/view_state.h"
 
 namespace velmora::cli {
 
@@ -20,8 +21,9 @@ class CliSession {
 
   std::ostream& out;
   std::ostream& err;
-  AppContext context;
+  CommandEnv context;
   Program program;
+  ViewState view;
 
  private:
   size_t start_lines_ = 0;

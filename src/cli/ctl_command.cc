@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "cli/cli_controller.h"

@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "cli/cli_session.h"
 #include "cli/program_pair.h"
 #include "cli/record_range.h"
@@ -25,14 +26,14 @@ SubcommandRun SetUpMirror(CLI::App& app) {
   app.add_option("--out", options->out, "the folder to write PROG.src and the mirrored PROG.dat to")
       ->required();
   return [options](CliSession& session) {
-    if (!LoadProgramPair(session.program, options->src)) return kExitRefused;
+    if (!LoadProgramPair(session, options->src)) return kExitRefused;
     Program& program = session.program;
-    AppContext& context = session.context;
-    ClsPrgMove move(program, nullptr);
+    CommandEnv& context = session.context;
+    ClsPrgMove move(program, context);
     if (options->lines.empty()) {
       std::string mirrored = move.MirrorE6Pos(BuildDatText(program), 0);
       if (mirrored.empty()) {
-        context.AddMessage(context.AssistantText("FileMirroring"), "200",
+        context.AddMessage(context.AssistantText("FileMirroring"), msg::kMirrorAndNames,
                            context.AssistantText("ErrMirror"));
         return kExitRefused;
       }
@@ -44,16 +45,16 @@ SubcommandRun SetUpMirror(CLI::App& app) {
                     << "\n";
         return kExitUsage;
       }
-      std::string positions = program.DatPositions + "\r\n";
+      std::string positions = program.DatPositions() + "\r\n";
       std::string error;
       if (!move.MoveMirror(range->first, range->last, error, positions)) {
-        context.AddMessage(context.AssistantText("FileMirroring"), "200", error);
+        context.AddMessage(context.AssistantText("FileMirroring"), msg::kMirrorAndNames, error);
         return kExitRefused;
       }
-      program.DatPositions = positions;
+      program.ReplaceSection(DatSection::kPositions, positions);
     }
-    if (!SaveProgramPair(program, options->out)) return kExitRefused;
-    context.AddMessage(context.AssistantText("MirrorFileCreated"), "200",
+    if (!SaveProgramPair(session, options->out)) return kExitRefused;
+    context.AddMessage(context.AssistantText("MirrorFileCreated"), msg::kMirrorAndNames,
                        context.AssistantText("OK"));
     return kExitOk;
   };

@@ -1,9 +1,11 @@
 #include "cli/program_pair.h"
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "base/textfile.h"
 #include "cli/cli_controller.h"
+#include "cli/cli_session.h"
 #include "program/dat_sections.h"
 #include "program/loader.h"
 #include "program/program.h"
@@ -18,19 +20,19 @@ bool IsMakro(std::string_view name) {
   return Contains(ToUpper(name), "MAKRO");
 }
 
-void ListRefusal(Program& program, std::string_view result) {
-  AppContext& context = program.context();
-  context.AddMessage(context.AssistantText("Editor"), "999", result);
+void ListRefusal(CommandEnv& context, std::string_view result) {
+  context.AddMessage(context.AssistantText("Editor"), msg::kError, result);
 }
 
 }  // namespace
 
-bool LoadProgramPair(Program& program, const fs::path& src_file) {
-  AppContext& context = program.context();
-  if (ControllerConnected(context)) return LoadFromController(program, src_file);
+bool LoadProgramPair(CliSession& session, const fs::path& src_file) {
+  Program& program = session.program;
+  CommandEnv& context = session.context;
+  if (ControllerConnected(context)) return LoadFromController(session, src_file);
   std::error_code ec;
   if (!fs::is_regular_file(src_file, ec)) {
-    ListRefusal(program, context.AssistantText("NoSrcFileFound") + " " + src_file.string());
+    ListRefusal(context, context.AssistantText("NoSrcFileFound") + " " + src_file.string());
     return false;
   }
   ReadUserTechKeywords(program);
@@ -44,26 +46,27 @@ bool LoadProgramPair(Program& program, const fs::path& src_file) {
     fs::path folder = src_file.parent_path().empty() ? fs::path(".") : src_file.parent_path();
     if (auto dat_file = FindFileNoCase(folder, base + ".dat")) dat_text = ReadTextFile(*dat_file);
     if (dat_text.empty()) {
-      ListRefusal(program, context.AssistantText("NoDatFileFound"));
+      ListRefusal(context, context.AssistantText("NoDatFileFound"));
       return false;
     }
   }
   ReadUserMotionCommands(program);
-  if (!LoadProgramIntoView(program, dat_text, src_text)) return false;
+  if (!LoadProgramIntoView(program, session.view, context, dat_text, src_text)) return false;
   program.ProgramBaseName = base;
   program.SrcFileName = base + ".src";
   program.DatFileName = base + ".dat";
-  context.AddMessage(context.AssistantText("Load"), "010", "OK");
+  context.AddMessage(context.AssistantText("Load"), msg::kLoaded, "OK");
   return true;
 }
 
-bool SaveProgramPair(Program& program, const fs::path& folder) {
-  AppContext& context = program.context();
-  if (ControllerConnected(context)) return SaveToController(program);
+bool SaveProgramPair(CliSession& session, const fs::path& folder) {
+  Program& program = session.program;
+  CommandEnv& context = session.context;
+  if (ControllerConnected(context)) return SaveToController(session);
   std::error_code ec;
   fs::create_directories(folder, ec);
-  const bool without_dat = program.DatOther.empty() && program.DatPositions.empty() &&
-                           program.DatMotion.empty() && program.DatTail.empty();
+  const bool without_dat = program.DatOther().empty() && program.DatPositions().empty() &&
+                           program.DatMotion().empty() && program.DatTail().empty();
   bool written = true;
   if (!without_dat) {
     written =
@@ -74,7 +77,7 @@ bool SaveProgramPair(Program& program, const fs::path& folder) {
   std::string result = written
                            ? context.AssistantText("saved")
                            : context.AssistantText("not") + " " + context.AssistantText("saved");
-  context.AddMessage(context.AssistantText("SaveCaption"), "020", result);
+  context.AddMessage(context.AssistantText("SaveCaption"), msg::kSaved, result);
   return written;
 }
 

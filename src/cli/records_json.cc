@@ -49,10 +49,10 @@ nlohmann::json RecordsJson(const Program& program, const std::vector<MessageLine
   }
   return {{"records", records},
           {"sections",
-           {{"DatOther", Cp1252ToUtf8(program.DatOther)},
-            {"DatPositions", Cp1252ToUtf8(program.DatPositions)},
-            {"DatMotion", Cp1252ToUtf8(program.DatMotion)},
-            {"DatTail", Cp1252ToUtf8(program.DatTail)}}},
+           {{"DatOther", Cp1252ToUtf8(program.DatOther())},
+            {"DatPositions", Cp1252ToUtf8(program.DatPositions())},
+            {"DatMotion", Cp1252ToUtf8(program.DatMotion())},
+            {"DatTail", Cp1252ToUtf8(program.DatTail())}}},
           {"messages", message_array}};
 }
 

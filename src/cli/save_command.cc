@@ -17,8 +17,8 @@ SubcommandRun SetUpSave(CLI::App& app) {
   app.add_option("PROG", options->src, "the source file (.src)")->required();
   app.add_option("--out", options->out, "the folder to write PROG.src and PROG.dat to")->required();
   return [options](CliSession& session) {
-    if (!LoadProgramPair(session.program, options->src)) return kExitRefused;
-    return SaveProgramPair(session.program, options->out) ? kExitOk : kExitRefused;
+    if (!LoadProgramPair(session, options->src)) return kExitRefused;
+    return SaveProgramPair(session, options->out) ? kExitOk : kExitRefused;
   };
 }
 

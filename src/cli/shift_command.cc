@@ -10,7 +10,6 @@
 #include "cli/subcommands.h"
 #include "controller/controller_link.h"
 #include "geometry/cls_prg_move.h"
-#include "geometry/zintra_vars.h"
 
 namespace velmora::cli {
 
@@ -40,7 +39,7 @@ SubcommandRun SetUpShift(CLI::App& app) {
       session.err << "shift: axis mode needs --controller\n";
       return kExitUsage;
     }
-    if (!LoadProgramPair(session.program, options->src)) return kExitRefused;
+    if (!LoadProgramPair(session, options->src)) return kExitRefused;
     auto range = ParseRecordRange(options->lines, session.program.LineCount());
     if (!range) {
       session.err << "shift: --lines must be FIRST-LAST within 2-" << session.program.LineCount()
@@ -58,8 +57,7 @@ SubcommandRun SetUpShift(CLI::App& app) {
       }
       client = own_client.get();
     }
-    ZintraVars vars(client);
-    ClsPrgMove move(session.program, client ? &vars : nullptr);
+    ClsPrgMove move(session.program, session.context);
     std::string error;
     bool shifted = false;
     if (options->mode == "base")
@@ -71,7 +69,7 @@ SubcommandRun SetUpShift(CLI::App& app) {
     if (options->mode == "axis")
       shifted = move.MoveAxis(range->first, range->last, options->offset, error);
     if (own_client) DetachController(session.context);
-    bool saved = SaveProgramPair(session.program, options->out);
+    bool saved = SaveProgramPair(session, options->out);
     return shifted && saved ? kExitOk : kExitRefused;
   };
 }

@@ -12,9 +12,9 @@ SubcommandRun SetUpView(CLI::App& app) {
   auto src = std::make_shared<std::string>();
   app.add_option("PROG", *src, "the source file (.src)")->required();
   return [src](CliSession& session) {
-    if (!LoadProgramPair(session.program, *src)) return kExitRefused;
-    session.out.write(session.program.ViewText.data(),
-                      static_cast<std::streamsize>(session.program.ViewText.size()));
+    if (!LoadProgramPair(session, *src)) return kExitRefused;
+    session.out.write(session.view.ViewText.data(),
+                      static_cast<std::streamsize>(session.view.ViewText.size()));
     return kExitOk;
   };
 }

@@ -1,23 +1,20 @@
 #include "controller/controller_link.h"
 
+#include "controller/zintra_vars.h"
+
 namespace velmora {
 
-bool AttachController(AppContext& context, cZintraComm& client, ZintraOwner* owner) {
+bool AttachController(CommandEnv& context, cZintraComm& client, ZintraOwner* owner) {
   context.zintra = &client;
-  context.show_var = nullptr;
+  context.controller_link = std::make_unique<ZintraVars>(&client);
+  context.controller = context.controller_link.get();
   if (!client.Init(owner)) return false;
-  if (!client.ConnectToZintra("Velmora", 0)) return false;
-  context.show_var = [&client](std::string_view name, std::string* value) {
-    std::string text;
-    if (!client.ZintraIsConnected() || !client.ShowVar(name, text, 0)) return false;
-    *value = std::move(text);
-    return true;
-  };
-  return true;
+  return client.ConnectToZintra("Velmora", 0);
 }
 
-void DetachController(AppContext& context) {
-  context.show_var = nullptr;
+void DetachController(CommandEnv& context) {
+  context.controller = nullptr;
+  context.controller_link.reset();
   context.zintra = nullptr;
 }
 

@@ -36,8 +36,8 @@ std::string BareName(const std::string& name) {
 }  // namespace
 
 std::string ControllerAddress() {
-  const char* env = std::getenv("VELMORA_CONTROLLER");
-  return env && *env ? std::string(env) : std::string(wire::kDefaultAddress);
+  const std::string address = EnvironmentVariable("VELMORA_CONTROLLER");
+  return address.empty() ? std::string(wire::kDefaultAddress) : address;
 }
 
 bool ZintraFileService::ResolveModuleName(std::string_view short_name, std::string* full_path) {

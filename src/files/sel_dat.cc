@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/paths.h"
 #include "base/profile.h"
 #include "base/strings.h"
@@ -46,7 +46,7 @@ bool IsEnter(int key) {
 
 }  // namespace
 
-selDat::selDat(QWidget* window, double scale, AppContext& context, FileDialogHost& host,
+selDat::selDat(QWidget* window, double scale, CommandEnv& context, FileDialogHost& host,
                bool connect_switch)
     : QFrame(window),
       context_(&context),
@@ -96,7 +96,8 @@ selDat::selDat(QWidget* window, double scale, AppContext& context, FileDialogHos
   malvo_timer_->setSingleShot(true);
 
   for (const char* place : {"/"}) drv_box_->addItem(QString::fromLatin1(place));
-  if (const char* home = std::getenv("HOME")) drv_box_->addItem(QString::fromLocal8Bit(home));
+  if (const std::string home = EnvironmentVariable("HOME"); !home.empty())
+    drv_box_->addItem(QString::fromLocal8Bit(home.c_str()));
   for (const char* mounts : {"/media", "/mnt"}) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(mounts, error))

@@ -16,14 +16,14 @@
 
 namespace velmora {
 
-struct AppContext;
+struct CommandEnv;
 class cZintraComm;
 struct ZintraOwner;
 
 class selDat : public QFrame {
  public:
   // `scale` is the window's twips scale; `connect_switch` keeps the folder on activation.
-  selDat(QWidget* window, double scale, AppContext& context, FileDialogHost& host,
+  selDat(QWidget* window, double scale, CommandEnv& context, FileDialogHost& host,
          bool connect_switch);
 
   // The load event: keys, caption, start folder, the controller link (`Init` with `owner`,
@@ -69,7 +69,7 @@ class selDat : public QFrame {
   void FocusChanged(QWidget* now);
   int px(int twips) const;
 
-  AppContext* context_;
+  CommandEnv* context_;
   FileDialogHost* host_;
   cZintraComm* client_ = nullptr;
   bool connect_switch_;

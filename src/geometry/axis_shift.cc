@@ -1,12 +1,13 @@
 // MoveAxis: every point of a range moved by axis angles, through the controller's inverse and
 // forward kinematics with the point's own tool, base and interpolation mode.
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "base/textfile.h"
+#include "base/var_access.h"
 #include "geometry/axis_offset.h"
 #include "geometry/cls_prg_move.h"
 #include "geometry/shift_progress.h"
-#include "geometry/var_access.h"
 #include "program/declarations.h"
 #include "program/motion.h"
 #include "program/program.h"
@@ -24,7 +25,7 @@ std::string NamePart(std::string_view declaration) {
 
 bool ClsPrgMove::MoveAxis(int32_t nStart, int32_t nEnde, const std::string& sOffset,
                           std::string& sError) {
-  AppContext& ctx = context();
+  CommandEnv& ctx = context();
   const int32_t count = nEnde >= nStart ? nEnde - nStart + 1 : 0;
   std::vector<Result> results(static_cast<size_t>(count));
   ShiftProgress progress(ctx.progress, nEnde - nStart + 2);
@@ -40,7 +41,7 @@ bool ClsPrgMove::MoveAxis(int32_t nStart, int32_t nEnde, const std::string& sOff
     Result& result = results[static_cast<size_t>(i - nStart)];
     LineRecord* record = RecordAt(i);
     if (!record) continue;
-    if (!record->Parsed) ParseMotionRecord(*program_, i);
+    if (!record->Parsed) ParseMotionRecord(*program_, i, controller_);
     if (record->Point1Name.empty() || record->Point1Name == "XHOME") {
       if (!record->Point1Name.empty() || !record->Point1Decl.empty()) ok = false;
       continue;
@@ -88,7 +89,7 @@ bool ClsPrgMove::MoveAxis(int32_t nStart, int32_t nEnde, const std::string& sOff
     if (result.shifted || !record) continue;
     trace_.Write("P" + std::to_string(record->MotionNo) + ": " + result.reason);
     last_message = PointMessage(i - nStart, "CantMove");
-    ctx.AddMessage(T("mnuJoint"), "221", last_message);
+    ctx.AddMessage(T("mnuJoint"), msg::kNotShifted, last_message);
   }
   if (!last_message.empty()) sError = last_message;
   trace_.Flush();

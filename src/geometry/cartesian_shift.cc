@@ -1,13 +1,14 @@
 // MoveKartBase, MoveKartWorld and MoveKartTcp: one offset frame for every Cartesian point of a
 // range, meant in the point's base, in world axes, or in the point's tool frame.
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "base/textfile.h"
+#include "base/var_access.h"
 #include "geometry/cls_prg_move.h"
 #include "geometry/position_text.h"
 #include "geometry/robotmath/robot_math.h"
 #include "geometry/shift_progress.h"
-#include "geometry/var_access.h"
 #include "program/declarations.h"
 #include "program/motion.h"
 #include "program/program.h"
@@ -64,7 +65,7 @@ bool ClsPrgMove::MoveKartTcp(int32_t nStart, int32_t nEnde, const std::string& s
 
 bool ClsPrgMove::MoveKart(Method method, int32_t nStart, int32_t nEnde, const std::string& sOffset,
                           std::string& sError) {
-  AppContext& ctx = context();
+  CommandEnv& ctx = context();
   const bool world = method == Method::kWorld;
   const char* trace_name = method == Method::kBase    ? "MoveKartBase"
                            : method == Method::kWorld ? "MoveKartWorld"
@@ -72,8 +73,10 @@ bool ClsPrgMove::MoveKart(Method method, int32_t nStart, int32_t nEnde, const st
   const std::string menu_key = method == Method::kBase    ? "mnuCartBase"
                                : method == Method::kWorld ? "mnuCartWorld"
                                                           : "mnuCartTCP";
-  const char* no_cartesian_number = method == Method::kTcp ? "222" : "300";
-  const char* cant_move_number = method == Method::kTcp ? "222" : "221";
+  const std::string_view no_cartesian_number =
+      method == Method::kTcp ? msg::kTcpShift : msg::kInputError;
+  const std::string_view cant_move_number =
+      method == Method::kTcp ? msg::kTcpShift : msg::kNotShifted;
   std::string cant_move_text = T(menu_key);
   if (world && reference_shift_ == ReferenceShift::kSixPoint)
     cant_move_text = Trim(T("mnu6PointShift"));
@@ -105,7 +108,7 @@ bool ClsPrgMove::MoveKart(Method method, int32_t nStart, int32_t nEnde, const st
     Result& result = results[static_cast<size_t>(k)];
     LineRecord* record = RecordAt(i);
     if (!record) continue;
-    if (!record->Parsed) ParseMotionRecord(*program_, i);
+    if (!record->Parsed) ParseMotionRecord(*program_, i, controller_);
     if (!IsCartesian(*record)) {
       if (!record->Point1Name.empty() || !record->Point1Decl.empty()) {
         ok = false;
@@ -122,8 +125,8 @@ bool ClsPrgMove::MoveKart(Method method, int32_t nStart, int32_t nEnde, const st
         auto report = [&](int number, const char* below, const char* above) {
           if (number >= 0 && number <= kMaxFrameIndex) return;
           cant_read_tool = true;
-          ctx.AddMessage(T("mnuCartWorld"), "300", T("CantReadTool") + ": ");
-          ctx.AddMessage(T("mnuCartWorld"), "300", number < 0 ? below : above);
+          ctx.AddMessage(T("mnuCartWorld"), msg::kInputError, T("CantReadTool") + ": ");
+          ctx.AddMessage(T("mnuCartWorld"), msg::kInputError, number < 0 ? below : above);
         };
         report(frames.base, "Base-No. < 0", "Base-No. > max");
         report(frames.tool, "Tool-No. < 0", "Tool-No. > max");

@@ -1,6 +1,7 @@
 #include "geometry/circle.h"
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 
 namespace velmora {
 namespace {
@@ -8,15 +9,16 @@ namespace {
 constexpr double kCoincident = 0.01;  // mm
 constexpr double kStraightSine = 0.01;
 
-std::string Fail(const char* code, AppContext& context) {
-  context.AddMessage(context.AssistantText("HotEdit"), "351", context.AssistantText(code));
+std::string Fail(const char* code, CommandEnv& context) {
+  context.AddMessage(context.AssistantText("HotEdit"), msg::kGeometryError,
+                     context.AssistantText(code));
   return code;
 }
 
 }  // namespace
 
 std::string CircleCentre(const Vec3& start, const Vec3& aux, const Vec3& target, Vec3& centre,
-                         AppContext& context) {
+                         CommandEnv& context) {
   Vec3 u = start - aux, v = target - aux, w = start - target;
   Vec3 n = VectorProduct(u, v);
   double lu = vecnorm(u), lv = vecnorm(v), ln = vecnorm(n);

@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-struct AppContext;
+struct CommandEnv;
 
 // Result codes; callers compare against these texts.
 inline constexpr const char* kCircleOk = "KREIS_OK";
@@ -19,6 +19,6 @@ inline constexpr const char* kCircleIsLine = "KREIS_IST_GERADE";
 // line, return their failure code, leave `centre` as it was and list a "351" message whose
 // result is the language text of the code.
 std::string CircleCentre(const Vec3& start, const Vec3& aux, const Vec3& target, Vec3& centre,
-                         AppContext& context);
+                         CommandEnv& context);
 
 }  // namespace velmora

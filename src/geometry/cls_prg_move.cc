@@ -1,20 +1,20 @@
 #include "geometry/cls_prg_move.h"
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/paths.h"
 #include "base/strings.h"
+#include "base/var_access.h"
 #include "geometry/first_occurrence.h"
-#include "geometry/var_access.h"
 #include "program/declarations.h"
 #include "program/program.h"
 
 namespace velmora {
 
-ClsPrgMove::ClsPrgMove(Program& program, VarAccess* controller)
-    : program_(&program), controller_(controller) {}
+ClsPrgMove::ClsPrgMove(Program& program, CommandEnv& env)
+    : program_(&program), env_(&env), controller_(env.controller) {}
 
-AppContext& ClsPrgMove::context() {
-  return program_->context();
+CommandEnv& ClsPrgMove::context() {
+  return *env_;
 }
 
 std::string ClsPrgMove::T(std::string_view key) {
@@ -23,7 +23,7 @@ std::string ClsPrgMove::T(std::string_view key) {
 
 LineRecord* ClsPrgMove::RecordAt(int32_t n) {
   if (n < 1 || n > kMaxRecords) return nullptr;
-  return &program_->Record(n);
+  return &program_->EditRecord(n);
 }
 
 std::string ClsPrgMove::PointMessage(int32_t k, std::string_view key) {
@@ -86,7 +86,13 @@ void ClsPrgMove::WriteBack(const std::vector<Result>& results, int32_t nStart, i
   replacements.reserve(targets.size());
   for (const Target& t : targets) replacements.push_back({t.record->*t.field, *t.text});
   // An empty old text is never looked for (it would match at the very start).
-  ReplaceFirstOccurrences(positions ? *positions : program_->DatPositions, replacements);
+  if (positions) {
+    ReplaceFirstOccurrences(*positions, replacements);
+  } else {
+    std::string text = program_->DatPositions();
+    ReplaceFirstOccurrences(text, replacements);
+    program_->ReplaceSection(DatSection::kPositions, std::move(text));
+  }
   for (const Target& t : targets) {
     t.record->*t.field = *t.text;
     if (t.field == &LineRecord::Point1Decl) t.record->Pos1 = CartesianComponents(ToUpper(*t.text));

@@ -2,9 +2,9 @@
 // ClsPrgMove: the point transformations of a range of program lines. Each method takes the
 // range as record numbers (inclusive), reads the points the records' motions use, has them moved
 // (robotmath/robot_math.h, mirror.h, or the controller's kinematics), writes the new declarations
-// back into DatPositions and the records, and reports what it could not move in the message list,
-// the trace ("Orbi_Debug.Log", shift_trace.h) and "shift.log" / "axisshift.log" in the temporary
-// folder. Values follow frame.h.
+// back into DatPositions (through Program::ReplaceSection) and the records, and reports what it
+// could not move in the message list, the trace ("Orbi_Debug.Log", shift_trace.h) and
+// "shift.log" / "axisshift.log" in the temporary folder. Values follow frame.h.
 //
 // An object is made per shift; it keeps only the tool and base texts last read from the
 // controller. Results are true unless the method says otherwise; failures never change a point
@@ -23,7 +23,7 @@
 
 namespace velmora {
 
-struct AppContext;
+struct CommandEnv;
 class Program;
 class VarAccess;
 
@@ -36,8 +36,9 @@ inline constexpr const char* kTtsError = "PKT_KORR_ERROR";
 
 class ClsPrgMove {
  public:
-  // `controller` may be null (no controller: every controller read and write fails).
-  ClsPrgMove(Program& program, VarAccess* controller);
+  // The environment's controller may be null (no controller: every controller read and write
+  // fails). Messages go to its message list, progress to its sink.
+  ClsPrgMove(Program& program, CommandEnv& env);
   ClsPrgMove(const ClsPrgMove&) = delete;
   ClsPrgMove& operator=(const ClsPrgMove&) = delete;
 
@@ -122,7 +123,7 @@ class ClsPrgMove {
   std::optional<std::string> Composition(const std::string& expression, bool upper);
   bool DirectionZ();
   LineRecord* RecordAt(int32_t n);
-  AppContext& context();
+  CommandEnv& context();
   std::string T(std::string_view key);
   std::string PointMessage(int32_t k, std::string_view key);
   struct WriteBackRules {
@@ -137,6 +138,7 @@ class ClsPrgMove {
                  const WriteBackRules& rules, std::string* positions);
 
   Program* program_;
+  CommandEnv* env_;
   VarAccess* controller_;
   FrameTables tables_;
   ShiftTrace trace_;

@@ -1,7 +1,7 @@
 // MirrorE6Pos and MoveMirror: points reflected in the plane Y = 0 (robotmath/mirror.h).
 #include <filesystem>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/paths.h"
 #include "base/strings.h"
 #include "geometry/cls_prg_move.h"
@@ -45,7 +45,7 @@ bool ClsPrgMove::MoveMirror(int32_t nStart, int32_t nEnde, std::string& sError,
   auto master_listed = [&](const std::string& point, const std::string& master_decl) {
     if (master_decl.empty()) return false;  // nothing to mirror
     std::string s = Trim(point.size() > 1 ? point.substr(1) : std::string());
-    return Contains(master_decl, s) || Contains(program_->MasterList, s);
+    return Contains(master_decl, s) || Contains(program_->MasterList(), s);
   };
 
   trace_.Write("MoveMirror: Start=" + std::to_string(nStart) + " Ende=" + std::to_string(nEnde) +
@@ -56,7 +56,7 @@ bool ClsPrgMove::MoveMirror(int32_t nStart, int32_t nEnde, std::string& sError,
   for (int32_t i = nStart; i <= nEnde; ++i) {
     LineRecord* record = RecordAt(i);
     if (!record) continue;
-    if (!record->Parsed) ParseMotionRecord(*program_, i);
+    if (!record->Parsed) ParseMotionRecord(*program_, i, controller_);
     if (record->Point1Name.empty()) continue;
     std::array<Item, 4>& items = records.emplace_back();
     auto mirror = [&](Item& item, const std::string& text, const std::string& name, bool master) {

@@ -5,8 +5,8 @@
 
 #include "base/numbers.h"
 #include "base/strings.h"
+#include "base/var_access.h"
 #include "base/wildcard.h"
-#include "geometry/var_access.h"
 #include "program/declarations.h"
 
 namespace velmora {
@@ -36,11 +36,6 @@ int ReadLimit(VarAccess* controller, const std::string& name) {
 }
 
 }  // namespace
-
-std::string AnswerValue(std::string_view answer) {
-  size_t eq = answer.find('=');
-  return std::string(eq == std::string_view::npos ? answer : answer.substr(eq + 1));
-}
 
 ToolBaseIpo ParseToolText(std::string_view param) {
   ToolBaseIpo out;

@@ -3,7 +3,8 @@
 // tool's working direction. Only X, Y, Z of the point change.
 #include <cmath>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "base/textfile.h"
 #include "geometry/circle.h"
@@ -51,7 +52,7 @@ std::string ClsPrgMove::tts_korrektur(const Pose6& ppp0, const Pose6& ppp1, cons
                                       int16_t gew_korrpktfoldnr, int16_t gew_korrpkt,
                                       const std::array<double, 3>& XYZOffset,
                                       std::array<double, 3>& Ergebnis_punkt_werte) {
-  AppContext& ctx = context();
+  CommandEnv& ctx = context();
   const LineRecord* line = RecordAt(gew_korrpktfoldnr);
   const int16_t motion_type = line ? line->MotionType : int16_t{kNoMotion};
   const bool straight = motion_type == kPtp || motion_type == kLin;
@@ -71,7 +72,8 @@ std::string ClsPrgMove::tts_korrektur(const Pose6& ppp0, const Pose6& ppp1, cons
     NormalizeVector(tangent);
   } else {
     if (CircleCentre(p0, p1, p2, centre, ctx) != kCircleOk) {
-      ctx.AddMessage(T("HotEdit"), "351", T("Point") + " " + T("KORR") + " " + T("ERROR"));
+      ctx.AddMessage(T("HotEdit"), msg::kGeometryError,
+                     T("Point") + " " + T("KORR") + " " + T("ERROR"));
       return kTtsError;
     }
     normal = VectorProduct(p2 - p1, p0 - p1);
@@ -102,9 +104,10 @@ std::string ClsPrgMove::tts_korrektur(const Pose6& ppp0, const Pose6& ppp1, cons
 
   if (IsNearlyParallel(tangent, work)) {
     ctx.AddMessage(
-        T("HotEdit"), "351",
+        T("HotEdit"), msg::kGeometryError,
         T(DirectionZ() ? "Z-Achse Parallel zu Tool-Vektor" : "X-Achse Parallel zu Tool-Vektor"));
-    ctx.AddMessage(T("HotEdit"), "351", T("Punktabstand zu gering, TTS nicht erreichbar"));
+    ctx.AddMessage(T("HotEdit"), msg::kGeometryError,
+                   T("Punktabstand zu gering, TTS nicht erreichbar"));
     return kTtsError;
   }
 
@@ -127,7 +130,7 @@ bool ClsPrgMove::MoveKartTTS(const Pose6& pp0, const Pose6& pp1, const Pose6& pp
                              int16_t nEnde, int16_t /*n0art*/, int16_t /*n1art*/,
                              int16_t gew_korr_pkt_foldnr, int16_t gew_korr_pkt,
                              const std::string& sOffset, std::string& sError) {
-  AppContext& ctx = context();
+  CommandEnv& ctx = context();
   const Frame offset = FrameOfText(Contains(sOffset, "{") ? sOffset : std::string());
   const std::array<double, 3> d = {offset.x, offset.y, offset.z};
   ShiftProgress progress(ctx.progress, std::abs(nStart - nEnde) + 2);
@@ -143,7 +146,7 @@ bool ClsPrgMove::MoveKartTTS(const Pose6& pp0, const Pose6& pp1, const Pose6& pp
                            ? RecordAt(gew_korr_pkt_foldnr)
                            : nullptr;
   if (record) {
-    if (!record->Parsed) ParseMotionRecord(*program_, gew_korr_pkt_foldnr);
+    if (!record->Parsed) ParseMotionRecord(*program_, gew_korr_pkt_foldnr, controller_);
     if (record->Point1Name.empty() || record->Point1Name == "XHOME") not_moved = true;
   }
   // Corrects one point and its master; `lead` goes in front of the entries of point 2.

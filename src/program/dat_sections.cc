@@ -50,34 +50,39 @@ struct DatLineParts {
 }  // namespace
 
 void SplitDatSections(Program& program, std::string_view dat_text) {
-  program.DatOther.clear();
-  program.DatPositions.clear();
-  program.DatMotion.clear();
-  program.DatTail.clear();
+  std::string other, positions, motion, tail;
   bool in_tail = false;
   while (!dat_text.empty()) {
     std::string_view line = PopLine(dat_text);
     const DatLineParts parts(line);
     in_tail = in_tail || parts.enddat;
-    std::string* section = &program.DatOther;
+    std::string* section = &other;
     if (in_tail) {
-      section = &program.DatTail;
+      section = &tail;
     } else if (parts.position && !parts.external) {
-      section = &program.DatPositions;
+      section = &positions;
     } else if (parts.motion) {
-      section = &program.DatMotion;
+      section = &motion;
     }
     section->append(line).append(kCrLf);
   }
+  program.ReplaceSection(DatSection::kOther, std::move(other));
+  program.ReplaceSection(DatSection::kPositions, std::move(positions));
+  program.ReplaceSection(DatSection::kMotion, std::move(motion));
+  program.ReplaceSection(DatSection::kTail, std::move(tail));
 }
 
 std::string BuildDatText(Program& program) {
-  std::string text = program.DatOther;
+  std::string text = program.DatOther();
   DropTrailingCrLfs(text);
-  for (std::string* section : {&program.DatPositions, &program.DatMotion, &program.DatTail}) {
-    DropTrailingCrLfs(*section);
+  for (DatSection section : {DatSection::kPositions, DatSection::kMotion, DatSection::kTail}) {
+    if (EndsWith(program.Section(section), kCrLf)) {
+      std::string trimmed = program.Section(section);
+      DropTrailingCrLfs(trimmed);
+      program.ReplaceSection(section, std::move(trimmed));
+    }
     if (!EndsWith(text, kCrLf)) text.append(kCrLf);
-    text.append(*section);
+    text.append(program.Section(section));
   }
   return text;
 }

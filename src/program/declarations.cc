@@ -2,9 +2,11 @@
 
 #include <charconv>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/numbers.h"
 #include "base/strings.h"
+#include "base/var_access.h"
 #include "program/lines.h"
 #include "program/program.h"
 #include "program/text_view.h"
@@ -29,18 +31,17 @@ bool PositionsLookup::Find(std::string_view name, std::string* declaration) cons
   return false;
 }
 
-std::string FindPointDecl(Program& program, std::string_view positions, std::string_view name) {
-  return FindPointDecl(program, PositionsLookup(positions, false), name);
+std::string FindPointDecl(VarAccess* controller, std::string_view positions,
+                          std::string_view name) {
+  return FindPointDecl(controller, PositionsLookup(positions, false), name);
 }
 
-std::string FindPointDecl(Program& program, const PositionsLookup& positions,
+std::string FindPointDecl(VarAccess* controller, const PositionsLookup& positions,
                           std::string_view name) {
   std::string declaration;
   if (positions.Find(name, &declaration)) return declaration;
-  AppContext& context = program.context();
   std::string value;
-  if (context.ShowVar(name, &value)) return value;
-  if (!context.messages.ready()) context.messages.SetUp(1);
+  if (controller && controller->ShowVar(name, value)) return value;
   return std::string();
 }
 
@@ -115,7 +116,7 @@ Pose6 ParseFrameText(std::string_view text) {
   return pose;
 }
 
-bool AppendPositionDecl(Program& program, std::string_view text) {
+bool AppendPositionDecl(Program& program, CommandEnv& env, std::string_view text) {
   std::string upper = ToUpper(text);
   auto external = [&](std::string_view six, std::string_view three, std::string_view none) {
     if (!HasPart(upper, "E1 ")) return none;
@@ -127,12 +128,13 @@ bool AppendPositionDecl(Program& program, std::string_view text) {
   } else if (HasPart(upper, "X ")) {
     type = external("DECL E6POS ", "DECL E3POS ", "DECL POS ");
   } else {
-    AppContext& context = program.context();
-    context.AddMessage(context.AssistantText("Filetreatment"), "999",
-                       "keine vernuenftige Deklaration!!!!!!");
+    env.AddMessage(env.AssistantText("Filetreatment"), msg::kError,
+                   "keine vernuenftige Deklaration!!!!!!");
     return false;
   }
-  program.DatPositions.append(kCrLf).append(type).append(text).append(kCrLf);
+  std::string line(kCrLf);
+  line.append(type).append(text).append(kCrLf);
+  program.AppendToSection(DatSection::kPositions, line);
   return true;
 }
 
@@ -156,7 +158,9 @@ void AppendMotionDataDecls(Program& program, std::string_view lines) {
     first_decl = first;
     second_decl = second;
   }
-  program.DatMotion.append(kCrLf).append(first_decl).append(kCrLf).append(second_decl);
+  std::string decls(kCrLf);
+  decls.append(first_decl).append(kCrLf).append(second_decl);
+  program.AppendToSection(DatSection::kMotion, decls);
 }
 
 }  // namespace velmora

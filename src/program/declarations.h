@@ -10,7 +10,9 @@
 
 namespace velmora {
 
+struct CommandEnv;
 class Program;
+class VarAccess;
 
 // Position and axis types in the order a point name is looked up.
 inline constexpr std::string_view kPointTypes[] = {"E6POS",  "E3POS",  "POS",
@@ -35,9 +37,9 @@ class PositionsLookup {
 };
 
 // The declaration of a point: name={...} from the positions section, else the value text the
-// controller gives for the name (AppContext::ShowVar), else empty.
-std::string FindPointDecl(Program& program, std::string_view positions, std::string_view name);
-std::string FindPointDecl(Program& program, const PositionsLookup& positions,
+// controller gives for the name (`controller` may be null), else empty.
+std::string FindPointDecl(VarAccess* controller, std::string_view positions, std::string_view name);
+std::string FindPointDecl(VarAccess* controller, const PositionsLookup& positions,
                           std::string_view name);
 
 // The number after `key` in the aggregate part (from the first "{") of a text, ending at the
@@ -60,7 +62,7 @@ Pose6 ParseFrameText(std::string_view text);
 
 // Appends "DECL <type> " & text to DatPositions, the type chosen from the components; lists
 // a message and appends nothing for a text that is neither Cartesian nor axis.
-bool AppendPositionDecl(Program& program, std::string_view text);
+bool AppendPositionDecl(Program& program, CommandEnv& env, std::string_view text);
 
 // Appends the two lines (an FDAT text and a PDAT or LDAT text, in either order) to DatMotion
 // as declarations, in the order given.

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "program/dat_sections.h"
 #include "program/declarations.h"
@@ -14,6 +15,7 @@
 #include "program/motion.h"
 #include "program/program.h"
 #include "program/text_view.h"
+#include "program/view_state.h"
 
 namespace velmora {
 namespace {
@@ -36,90 +38,99 @@ void ReadRecord(Program& program, LineRecord& record, const MotionLookups& looku
 }
 
 // Places record k's display text at the end of ViewText.
-void AppendToView(Program& program, int k, const std::string& display) {
-  LineRecord& record = program.Record(k);
-  record.ViewStart = static_cast<int32_t>(program.ViewText.size());
+void AppendToView(ViewState& view, LineRecord& record, int k, const std::string& display) {
+  record.ViewStart = static_cast<int32_t>(view.ViewText.size());
   record.ViewLength = static_cast<int32_t>(display.size());
   if (display.empty()) return;
-  if (program.FirstShownLine == 0) program.FirstShownLine = k;
-  program.LastShownLine = k;
-  program.ViewText.append(display);
+  if (view.FirstShownLine == 0) view.FirstShownLine = k;
+  view.LastShownLine = k;
+  view.ViewText.append(display);
 }
 
 }  // namespace
 
-void ListProgramTooLong(Program& program, int count) {
-  AppContext& context = program.context();
-  context.AddMessage(context.AssistantText("Editor"), "999",
-                     context.AssistantTextWithParam("ProgramTooLong", std::to_string(count)));
+void ListProgramTooLong(CommandEnv& env, int count) {
+  env.AddMessage(env.AssistantText("Editor"), msg::kError,
+                 env.AssistantTextWithParam("ProgramTooLong", std::to_string(count)));
 }
 
-bool LoadProgramIntoView(Program& program, std::string_view dat_text, std::string_view src_text) {
+bool LoadProgramIntoView(Program& program, ViewState& view, CommandEnv& env,
+                         std::string_view dat_text, std::string_view src_text) {
   // Everything that can refuse the load runs on copies before the model is touched.
   CutSource cut = CutLogicalLines(CrLfText(src_text).view(), kMaxLogicalLines);
   if (cut.count > kMaxLogicalLines) {
-    ListProgramTooLong(program, cut.count);
+    ListProgramTooLong(env, cut.count);
     return false;
   }
-  const Progress& progress = program.context().progress;
+  const Progress& progress = env.progress;
 
-  program.LineCount() = 0;
-  program.FirstShownLine = 0;
-  program.LastShownLine = 0;
-  program.ViewText.clear();
+  view.FirstShownLine = 0;
+  view.LastShownLine = 0;
+  view.ViewText.clear();
   SplitDatSections(program, CrLfText(dat_text).view());
-  program.MasterList = MasterDeclarationLines(program.DatPositions);
-  ResetLineTable(program.table);
-  program.Record(1).Text = std::move(cut.header);
+  program.SetMasterList(MasterDeclarationLines(program.DatPositions()));
+  LineTable table;
+  table[1].Text = std::move(cut.header);
 
-  const MotionLookups lookups(program, true);
-  MasterSearch masters(program.MasterList);
+  const MotionLookups lookups(program, true, env.controller);
+  MasterSearch masters(program.MasterList());
   masters.BuildIndex();
   const int n = cut.count;
   int motion_counter = 0;
-  bool showing_early = static_cast<bool>(program.show_early);
+  bool showing_early = static_cast<bool>(view.show_early);
   size_t line_breaks = 0;
   for (int i = 0; i < n; ++i) {
     const int k = i + 2;
-    LineRecord& record = program.Record(k);
+    LineRecord& record = table[k];
     record.Text = std::move(cut.lines[static_cast<size_t>(i)]);
     progress.Show(std::min(100, static_cast<int>(std::lround(k * 100.0 / n))));
     ReadRecord(program, record, lookups, masters);
     std::string display = DisplayText(program, record, motion_counter);
-    AppendToView(program, k, display);
+    AppendToView(view, record, k, display);
     if (showing_early && !display.empty()) {
       line_breaks += static_cast<size_t>(std::count(display.begin(), display.end(), '\n'));
       showing_early = line_breaks <= kEarlyLineBreaks;
-      if (showing_early) program.show_early(display);
+      if (showing_early) view.show_early(display);
     }
     progress.ProcessEvents();
   }
-  program.LineCount() = n + 1;
-  program.CurrentLine = program.FirstShownLine;
-  program.BlockStart = 0;
-  program.BlockEnd = 0;
-  if (program.view_changed) program.view_changed();
+  table.LineCount = n + 1;
+  program.ReplaceTable(std::move(table));
+  view.CurrentLine = view.FirstShownLine;
+  view.EndBlock();
+  if (view.view_changed) view.view_changed();
   return true;
 }
 
-void RebuildView(Program& program) {
-  program.FirstShownLine = 0;
-  program.LastShownLine = 0;
-  program.ViewText.clear();
+void RebuildView(Program& program, ViewState& view, const Progress& progress) {
+  view.FirstShownLine = 0;
+  view.LastShownLine = 0;
+  view.ViewText.clear();
   int motion_counter = 0;
   for (int k = 2; k <= program.LineCount(); ++k) {
-    AppendToView(program, k, DisplayText(program, program.Record(k), motion_counter));
+    LineRecord& record = program.EditRecord(k);
+    AppendToView(view, record, k, DisplayText(program, record, motion_counter));
   }
-  if (program.view_changed) program.view_changed();
-  program.context().progress.ProcessEvents();
+  if (view.view_changed) view.view_changed();
+  progress.ProcessEvents();
+}
+
+void UpdateView(Program& program, ViewState& view, const Outcome& outcome,
+                const Progress& progress) {
+  if (outcome.view.current) view.CurrentLine = *outcome.view.current;
+  if (outcome.view.rebuild) {
+    view.EndBlock();
+    RebuildView(program, view, progress);
+  }
+  if (outcome.view.keep_current_shown) view.KeepCurrentLineShown();
 }
 
 std::string BuildSrcText(Program& program) {
   std::string text = program.Record(1).Text;
   // The header's flag goes too, so that a saved program no longer counts as changed.
-  program.Record(1).Modified = false;
+  program.EditRecord(1).Modified = false;
   for (int k = 2; k <= program.LineCount(); ++k) {
-    LineRecord& record = program.Record(k);
+    LineRecord& record = program.EditRecord(k);
     record.Modified = false;
     if (!EndsWith(text, kCrLf)) text.append(kCrLf);
     text.append(record.Text);

@@ -20,12 +20,14 @@ void ClearMotionFields(LineRecord& record) {
   record.MotionDataName.clear();
 }
 
-void FindPointDecls(Program& program, LineRecord& record, const MotionLookups& lookups) {
+void FindPointDecls(LineRecord& record, const MotionLookups& lookups) {
   if (!record.Point1Name.empty()) {
-    record.Point1Decl = Trim(FindPointDecl(program, lookups.positions(), record.Point1Name));
+    record.Point1Decl =
+        Trim(FindPointDecl(lookups.controller(), lookups.positions(), record.Point1Name));
   }
   if (!record.Point2Name.empty()) {
-    record.Point2Decl = Trim(FindPointDecl(program, lookups.positions(), record.Point2Name));
+    record.Point2Decl =
+        Trim(FindPointDecl(lookups.controller(), lookups.positions(), record.Point2Name));
   }
 }
 
@@ -47,15 +49,16 @@ int16_t MotionTypeOf(const Program& program, std::string_view text) {
   return kNoMotion;
 }
 
-MotionLookups::MotionLookups(const Program& program, bool indexed)
-    : positions_(program.DatPositions, indexed), motion_(program.DatMotion) {
+MotionLookups::MotionLookups(const Program& program, bool indexed, VarAccess* controller)
+    : positions_(program.DatPositions(), indexed),
+      motion_(program.DatMotion()),
+      controller_(controller) {
   if (indexed) motion_.BuildIndex({std::begin(kMotionKeywords), std::end(kMotionKeywords)});
 }
 
-void ParseMotionRecord(Program& program, int k) {
-  LineRecord& record = program.Record(k);
-  if (record.Parsed) return;
-  ParseMotionRecord(program, record, MotionLookups(program, false));
+void ParseMotionRecord(Program& program, int k, VarAccess* controller) {
+  if (program.Record(k).Parsed) return;
+  ParseMotionRecord(program, program.EditRecord(k), MotionLookups(program, false, controller));
 }
 
 void ParseMotionRecord(Program& program, LineRecord& record, const MotionLookups& lookups) {
@@ -77,7 +80,7 @@ void ParseMotionRecord(Program& program, LineRecord& record, const MotionLookups
     std::string data_name;
     record.Point1Name = BasisPointName(text, type, &data_name);
     record.Point2Name = BasisAuxPointName(text, type);
-    FindPointDecls(program, record, lookups);
+    FindPointDecls(record, lookups);
     if (!record.Point1Name.empty()) {
       record.MotionData = BasisMotionData(lookups.motion(), record.Point1Name, data_name);
     }
@@ -90,7 +93,7 @@ void ParseMotionRecord(Program& program, LineRecord& record, const MotionLookups
   record.Syntax = 1;
   record.Point1Name = UserPointName(text, 1);
   if (type != kPtp && type != kLin) record.Point2Name = UserPointName(text, 2);
-  FindPointDecls(program, record, lookups);
+  FindPointDecls(record, lookups);
   if (!StartsWith(text, ";FOLD")) {
     record.MotionData = UserCallParams(program, text);
   } else {

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class Program;
+class VarAccess;
 struct LineRecord;
 
 // 1 PTP, 2 LIN, 3 CIRC, 4 a user motion command, else 0 (first match wins, case-sensitive).
@@ -20,13 +21,16 @@ int16_t MotionTypeOf(const Program& program, std::string_view text);
 // stay unchanged.
 class MotionLookups {
  public:
-  MotionLookups(const Program& program, bool indexed);
+  // `controller` (may be null) answers for points the data file does not declare.
+  MotionLookups(const Program& program, bool indexed, VarAccess* controller);
   const PositionsLookup& positions() const { return positions_; }
   const DeclSearch& motion() const { return motion_; }
+  VarAccess* controller() const { return controller_; }
 
  private:
   PositionsLookup positions_;
   DeclSearch motion_;
+  VarAccess* controller_;
 };
 
 // Keywords DatMotion is searched by.
@@ -35,7 +39,7 @@ inline constexpr std::string_view kMotionKeywords[] = {"FDAT", "DECL PDAT", "DEC
 
 // Fills the motion fields of record k once: nothing happens while its Parsed flag is set.
 // A re-parse (after a command cleared Parsed) starts from empty motion fields.
-void ParseMotionRecord(Program& program, int k);
+void ParseMotionRecord(Program& program, int k, VarAccess* controller);
 void ParseMotionRecord(Program& program, LineRecord& record, const MotionLookups& lookups);
 // The same for a pass that already knows the MotionTypeOf and TechnologyPackage of the text.
 void ParseMotionRecord(Program& program, LineRecord& record, const MotionLookups& lookups,

@@ -1,6 +1,6 @@
 #include "program/print_table.h"
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/strings.h"
 #include "program/folds.h"
 #include "program/lines.h"
@@ -11,11 +11,11 @@
 
 namespace velmora {
 
-bool LoadPrintTable(Program& program, LineTable& table, std::string_view src_text,
-                    std::string* view_text) {
+bool LoadPrintTable(const Program& program, CommandEnv& env, LineTable& table,
+                    std::string_view src_text, std::string* view_text) {
   CutSource cut = CutLogicalLines(CrLfText(src_text).view(), kMaxLogicalLines);
   if (cut.count > kMaxLogicalLines) {
-    ListProgramTooLong(program, cut.count);
+    ListProgramTooLong(env, cut.count);
     return false;
   }
   ResetLineTable(table);
@@ -34,7 +34,7 @@ bool LoadPrintTable(Program& program, LineTable& table, std::string_view src_tex
     record.ViewStart = static_cast<int32_t>(view_text->size());
     record.ViewLength = static_cast<int32_t>(display.size());
     view_text->append(display);
-    program.context().progress.ProcessEvents();
+    env.progress.ProcessEvents();
   }
   table.LineCount = cut.count + 1;
   return true;

@@ -6,6 +6,7 @@
 
 namespace velmora {
 
+struct CommandEnv;
 class Program;
 struct LineTable;
 
@@ -13,7 +14,7 @@ struct LineTable;
 // display texts; the user motion commands of `program`) and returns its view text in
 // `view_text`. Points are not looked up: there is no data file, and printing shows titles only.
 // False, with a message and the table unchanged, for a source that does not fit.
-bool LoadPrintTable(Program& program, LineTable& table, std::string_view src_text,
-                    std::string* view_text);
+bool LoadPrintTable(const Program& program, CommandEnv& env, LineTable& table,
+                    std::string_view src_text, std::string* view_text);
 
 }  // namespace velmora

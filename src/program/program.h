@@ -1,16 +1,18 @@
 #pragma once
 // The loaded program pair: the line table of the source and the four sections of the data
-// file. This is the document every command works on; the window and velmora-cli are views.
+// file. This is the document every command works on; the window and velmora-cli are views of it
+// (view_state.h). The records and sections change only through the primitive edits below, and
+// each of them counts one revision.
 #include <array>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "program/line_record.h"
+#include "program/record_range.h"
 
 namespace velmora {
-
-struct AppContext;
 
 // One routine of para.ini that the program calls like a motion.
 struct UserMotionCommand {
@@ -34,51 +36,66 @@ struct UserTechKeywords {
   std::vector<std::string> change;  // the switch list, at most 30
 };
 
+// The data-file sections, in the order they are written back.
+enum class DatSection { kOther, kPositions, kMotion, kTail };
+
 class Program {
  public:
-  explicit Program(AppContext& context) : context_(&context) {}
-  AppContext& context() const { return *context_; }
-
   // Names; empty while no program is loaded.
   std::string ProgramBaseName;
   std::string SrcFileName;
   std::string DatFileName;
-
-  LineTable table;
-  int& LineCount() { return table.LineCount; }
-  int LineCount() const { return table.LineCount; }
-  LineRecord& Record(int n) { return table[n]; }
-  const LineRecord& Record(int n) const { return table[n]; }
-
-  // Data-file sections, each a run of whole CR LF lines; written back in this order.
-  std::string DatOther;
-  std::string DatPositions;
-  std::string DatMotion;
-  std::string DatTail;
-  // The master declaration lines of DatPositions at load time.
-  std::string MasterList;
-
-  // The view.
-  std::string ViewText;
-  int FirstShownLine = 0;
-  int LastShownLine = 0;
-  int CurrentLine = 0;
-  int BlockStart = 0;  // block marks of the view (0: none)
-  int BlockEnd = 0;
+  bool loaded() const { return !SrcFileName.empty(); }
 
   // Settings read at every load.
   std::array<UserMotionCommand, kUserMotionCommandCount> UserMotionCommands{};
   UserTechKeywords TechKeywords;
 
-  bool loaded() const { return !SrcFileName.empty(); }
+  // The line table: records 1..LineCount() (record 1 the header).
+  int LineCount() const { return table_.LineCount; }
+  const LineRecord& Record(int n) const { return table_[n]; }
+  const LineTable& table() const { return table_; }
 
-  // The view listens here: `show_early` receives the display text of each record of the first
-  // screenful while a load runs; `view_changed` is called when ViewText was set anew.
-  std::function<void(std::string_view display_text)> show_early;
-  std::function<void()> view_changed;
+  // Data-file sections, each a run of whole CR LF lines.
+  const std::string& DatOther() const { return other_; }
+  const std::string& DatPositions() const { return positions_; }
+  const std::string& DatMotion() const { return motion_; }
+  const std::string& DatTail() const { return tail_; }
+  const std::string& Section(DatSection section) const;
+  // The master declaration lines of DatPositions at load time.
+  const std::string& MasterList() const { return master_list_; }
+
+  // Primitive edits.
+  // Sets fields of record n (1..kMaxRecords) in place; the caller sets Modified where the
+  // saved text changes.
+  LineRecord& EditRecord(int n);
+  // Inserts `records` after record `after`; the records behind move down unchanged. The caller
+  // checks that they fit (LineCount() + size <= kMaxRecords).
+  void InsertRecords(int after, std::vector<LineRecord> records);
+  // Removes the records of `range`: every later record moves up and is marked Modified; the
+  // freed places at the end return to the default record.
+  void RemoveRecords(RecordRange range);
+  // The whole line table at once (a load).
+  void ReplaceTable(LineTable table);
+  // A whole section rebuilt (declarations replaced or removed, a load).
+  void ReplaceSection(DatSection section, std::string text);
+  // Appends whole lines (CR LF and all) to a section.
+  void AppendToSection(DatSection section, std::string_view text);
+  void SetMasterList(std::string lines);
+
+  // Counts the primitive edits since the program was made.
+  uint64_t Revision() const { return revision_; }
 
  private:
-  AppContext* context_;
+  std::string& MutableSection(DatSection section);
+
+  LineTable table_;
+  std::string other_;
+  std::string positions_;
+  std::string motion_;
+  std::string tail_;
+  std::string master_list_;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace velmora

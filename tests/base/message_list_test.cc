@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/identifier.h"
 #include "support/test_support.h"
 
@@ -20,7 +20,7 @@ Language TestLanguage() {
 }
 
 TEST(MessageList, StartLinesNumberingAndClear) {
-  AppContext context(TestLanguage());
+  CommandEnv context(TestLanguage());
   MessageList& list = context.messages;
   list.SetUp(1);
   ASSERT_EQ(list.lines().size(), 2u);
@@ -39,7 +39,7 @@ TEST(MessageList, StartLinesNumberingAndClear) {
 }
 
 TEST(MessageList, FocusStaysOnlyForMessagesToRead) {
-  AppContext context(TestLanguage());
+  CommandEnv context(TestLanguage());
   for (const char* number : {"220", "020", "400", "300", "341", "342", "600", "700"}) {
     context.AddMessage("x", number, "");
     EXPECT_TRUE(context.messages.focus_in_list()) << number;
@@ -88,7 +88,7 @@ TEST(CheckNameWithMessages, ListsWhyANameIsRefused) {
       {"MY-PROG", false, {}},  // refused without a message
   };
   for (const auto& c : cases) {
-    AppContext context(TestLanguage());
+    CommandEnv context(TestLanguage());
     context.messages.SetUp(0);
     EXPECT_EQ(CheckNameWithMessages(context, c.text, "Name", c.text), c.ok) << c.text;
     std::vector<std::string> results;

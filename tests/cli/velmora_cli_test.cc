@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/strings.h"
 #include "program/dat_sections.h"
 #include "program/loader.h"
 #include "program/program.h"
+#include "program/view_state.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -45,10 +46,11 @@ class VelmoraCli : public ::testing::Test {
 
 // The fixture as the library loads it.
 struct Loaded {
-  AppContext context;
-  Program program{context};
+  CommandEnv context;
+  Program program;
+  ViewState view;
   Loaded() {
-    LoadProgramIntoView(program, ReadBytes(kPrograms / "station_a.DAT"),
+    LoadProgramIntoView(program, view, context, ReadBytes(kPrograms / "station_a.DAT"),
                         ReadBytes(kPrograms / "Station_A.src"));
   }
 };
@@ -70,7 +72,7 @@ std::string WrittenByLines(const std::string& text) {
 TEST_F(VelmoraCli, ViewPrintsTheViewTextExactly) {
   CliRun run = Cli("view " + Quoted(kPrograms / "Station_A.src"));
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, Loaded().program.ViewText);
+  EXPECT_EQ(run.out, Loaded().view.ViewText);
   EXPECT_EQ(run.err, "[010] Load: OK\n");
 }
 

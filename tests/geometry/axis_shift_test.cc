@@ -50,17 +50,17 @@ TEST(AddAxisOffsetTest, SumsInSinglePrecision) {
 TEST(MoveAxisTest, ConvertsEveryPointThroughTheController) {
   ShiftFixture f;
   f.controller.evaluate = Kinematics;
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   std::string error = "passed";
   EXPECT_FALSE(move.MoveAxis(2, 8, kOffset, error));  // XHOME is not processed
 
   // The controller's own form, blank after the brace included.
   EXPECT_EQ(f.program.Record(2).Point1Decl,
             "XP1={ X 11.5, Y 2, Z 3, A 0, B 0, C 0, S 2, T 35, E1 0}");
-  EXPECT_NE(f.program.DatPositions.find("DECL E6POS XP1={ X 11.5, Y 2,"), std::string::npos);
-  EXPECT_NE(f.program.DatPositions.find("DECL E6POS MP1={ X 11.5, Y 2,"), std::string::npos);
-  EXPECT_NE(f.program.DatPositions.find("DECL E6POS XP3={ X 11.5"), std::string::npos);
-  EXPECT_NE(f.program.DatPositions.find("DECL E6POS MP3={ X 11.5"), std::string::npos);
+  EXPECT_NE(f.program.DatPositions().find("DECL E6POS XP1={ X 11.5, Y 2,"), std::string::npos);
+  EXPECT_NE(f.program.DatPositions().find("DECL E6POS MP1={ X 11.5, Y 2,"), std::string::npos);
+  EXPECT_NE(f.program.DatPositions().find("DECL E6POS XP3={ X 11.5"), std::string::npos);
+  EXPECT_NE(f.program.DatPositions().find("DECL E6POS MP3={ X 11.5"), std::string::npos);
   // Point 1 with the offset after ", ", point 2 after ",".
   EXPECT_NE(std::find(f.controller.requests.begin(), f.controller.requests.end(),
                       "INVERSE ({X 400,Y 0,Z 0,A 0,B 0,C 0,S 2,T 35}, " + kOffset + ",0)"),
@@ -108,11 +108,11 @@ TEST(MoveAxisTest, FailuresLeaveThePointAndNameTheStep) {
     ShiftFixture f;
     f.controller.evaluate = row.evaluate;
     f.controller.fail_sets = row.fail_sets;
-    ClsPrgMove move(f.program, &f.controller);
-    const std::string before = f.program.DatPositions;
+    ClsPrgMove move(f.program, f.context);
+    const std::string before = f.program.DatPositions();
     std::string error;
     EXPECT_TRUE(move.MoveAxis(2, 2, kOffset, error)) << row.name;
-    EXPECT_EQ(f.program.DatPositions, before) << row.name;
+    EXPECT_EQ(f.program.DatPositions(), before) << row.name;
     EXPECT_EQ(error, f.PointMessage(0, "CantMove")) << row.name;
     EXPECT_NE(f.Log("axisshift.log").find("XP1" + f.T(row.reason_key)), std::string::npos)
         << row.name;
@@ -125,17 +125,18 @@ TEST(MoveAxisTest, CircWhoseFirstPointFailsStillConvertsItsSecond) {
     if (e.find("X 400") != std::string::npos) return std::nullopt;  // the target XP4
     return Kinematics(e);
   };
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   std::string error;
   EXPECT_TRUE(move.MoveAxis(5, 5, kOffset, error));
-  EXPECT_NE(f.program.DatPositions.find("DECL E6POS XP4={X 400,"), std::string::npos);
-  EXPECT_NE(f.program.DatPositions.find("DECL E6POS XP3={ X 11.5"), std::string::npos);
+  EXPECT_NE(f.program.DatPositions().find("DECL E6POS XP4={X 400,"), std::string::npos);
+  EXPECT_NE(f.program.DatPositions().find("DECL E6POS XP3={ X 11.5"), std::string::npos);
   EXPECT_EQ(error, f.PointMessage(0, "CantMove"));
 }
 
 TEST(MoveAxisTest, WithoutControllerEveryPointReportsNoSetTool) {
   ShiftFixture f;
-  ClsPrgMove move(f.program, nullptr);
+  f.context.controller = nullptr;
+  ClsPrgMove move(f.program, f.context);
   std::string error;
   EXPECT_TRUE(move.MoveAxis(2, 2, kOffset, error));
   EXPECT_NE(f.Log("axisshift.log").find("XP1" + f.T("NoSetTool")), std::string::npos);

@@ -14,15 +14,15 @@ using test::ShiftFixture;
 // The declaration text of a name in the positions section ("" when missing).
 std::string Decl(const Program& program, const std::string& name) {
   std::string key = " " + name + "={";
-  size_t at = program.DatPositions.find(key);
+  size_t at = program.DatPositions().find(key);
   if (at == std::string::npos) return "";
-  return program.DatPositions.substr(at + 1, program.DatPositions.find("\r\n", at) - at - 1);
+  return program.DatPositions().substr(at + 1, program.DatPositions().find("\r\n", at) - at - 1);
 }
 
 TEST(CartesianShiftTest, BaseShiftOfTheFixture) {
   ShiftFixture f;
   ASSERT_TRUE(f.ok);
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   std::string error = "passed";
   EXPECT_FALSE(move.MoveKartBase(2, 8, "{X 10, Y 0, Z 0, A 0, B 0, C 0}", error));
 
@@ -72,7 +72,7 @@ TEST(CartesianShiftTest, BaseShiftOfTheFixture) {
 
 TEST(CartesianShiftTest, AllShiftedRangeIsTrueAndLeavesTheErrorText) {
   ShiftFixture f;
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   std::string error = "passed";
   EXPECT_TRUE(move.MoveKartBase(4, 4, "{X 0,Y 0,Z 0,A 0,B 0,C 0}", error));
   EXPECT_EQ(error, "passed");
@@ -82,12 +82,13 @@ TEST(CartesianShiftTest, AllShiftedRangeIsTrueAndLeavesTheErrorText) {
 TEST(CartesianShiftTest, OffsetWithoutBraceRewritesInCanonicalForm) {
   ShiftFixture f;
   // The declaration as written by hand, with blanks and trailing zeros.
-  f.program.DatPositions =
-      ReplaceFirst(f.program.DatPositions, "XP2={X 200,Y 10,Z 20,A 90,B 0,C 180",
-                   "XP2={X 200.0, Y 10.00, Z 20, A 90, B 0, C 180");
-  f.program.Record(4).Parsed = false;
-  f.program.Record(4).Point1Decl.clear();
-  ClsPrgMove move(f.program, &f.controller);
+  f.program.ReplaceSection(
+      DatSection::kPositions,
+      ReplaceFirst(f.program.DatPositions(), "XP2={X 200,Y 10,Z 20,A 90,B 0,C 180",
+                   "XP2={X 200.0, Y 10.00, Z 20, A 90, B 0, C 180"));
+  f.program.EditRecord(4).Parsed = false;
+  f.program.EditRecord(4).Point1Decl.clear();
+  ClsPrgMove move(f.program, f.context);
   std::string error;
   EXPECT_TRUE(move.MoveKartBase(4, 4, "X 10", error));
   EXPECT_EQ(Decl(f.program, "XP2"),
@@ -96,7 +97,7 @@ TEST(CartesianShiftTest, OffsetWithoutBraceRewritesInCanonicalForm) {
 
 TEST(CartesianShiftTest, TcpShiftMovesPointsAlongTheirToolAndMastersInTheBase) {
   ShiftFixture f;
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   std::string error;
   EXPECT_TRUE(move.MoveKartTcp(2, 2, "{X 0,Y 0,Z 10,A 0,B 0,C 0}", error));
   EXPECT_TRUE(move.MoveKartTcp(4, 4, "{X 0,Y 0,Z 10,A 0,B 0,C 0}", error));
@@ -119,7 +120,7 @@ TEST(CartesianShiftTest, WorldShiftUsesEachPointsBase) {
   f.controller.vars["BASE_TYPE[0]"] = "#NONE";
   for (const char* tool : {"TOOL_DATA[1]", "TOOL_TYPE[1]", "TOOL_DATA[2]", "TOOL_TYPE[2]"})
     f.controller.vars[tool] = "{FRAME: X 0, Y 0, Z 100, A 0, B 0, C 0}";
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   std::string error = "passed";
   EXPECT_TRUE(move.MoveKartWorld(2, 2, "{X 10,Y 0,Z 0,A 0,B 0,C 0}", error));
   EXPECT_TRUE(move.MoveKartWorld(4, 6, "{X 10,Y 0,Z 0,A 0,B 0,C 0}", error));
@@ -142,12 +143,14 @@ TEST(CartesianShiftTest, WorldShiftUsesEachPointsBase) {
 
 TEST(CartesianShiftTest, WorldShiftReportsFrameNumbersOutOfRange) {
   ShiftFixture f;
-  f.program.DatMotion =
-      ReplaceFirst(f.program.DatMotion, "FP2={TOOL_NO 1,BASE_NO 0", "FP2={TOOL_NO 129,BASE_NO 0");
-  f.program.DatMotion =
-      ReplaceFirst(f.program.DatMotion, "FP1={TOOL_NO 1,BASE_NO 2", "FP1={TOOL_NO 1,BASE_NO 130");
-  f.program.Record(2).Parsed = f.program.Record(4).Parsed = false;
-  ClsPrgMove move(f.program, &f.controller);
+  f.program.ReplaceSection(DatSection::kMotion,
+                           ReplaceFirst(f.program.DatMotion(), "FP2={TOOL_NO 1,BASE_NO 0",
+                                        "FP2={TOOL_NO 129,BASE_NO 0"));
+  f.program.ReplaceSection(DatSection::kMotion,
+                           ReplaceFirst(f.program.DatMotion(), "FP1={TOOL_NO 1,BASE_NO 2",
+                                        "FP1={TOOL_NO 1,BASE_NO 130"));
+  f.program.EditRecord(2).Parsed = f.program.EditRecord(4).Parsed = false;
+  ClsPrgMove move(f.program, f.context);
   std::string error = "passed";
   EXPECT_TRUE(move.MoveKartWorld(4, 4, "{X 10}", error));
   const std::string world = f.T("mnuCartWorld"), cant = f.T("CantReadTool") + ": ";
@@ -166,7 +169,8 @@ TEST(CartesianShiftTest, WorldShiftReportsFrameNumbersOutOfRange) {
 
 TEST(CartesianShiftTest, WorldShiftWithoutBaseFrameLeavesThePoint) {
   ShiftFixture f;
-  ClsPrgMove move(f.program, nullptr);  // no controller: base 2 was never read
+  f.context.controller = nullptr;  // no controller: base 2 was never read
+  ClsPrgMove move(f.program, f.context);
   std::string error;
   EXPECT_TRUE(move.MoveKartWorld(2, 4, "{X 10}", error));
   EXPECT_EQ(Decl(f.program, "XP1"), "XP1={X 100,Y 0,Z 0,A 0,B 0,C 0,S 2,T 35}");
@@ -186,7 +190,7 @@ TEST(CartesianShiftTest, WorldShiftDuringAReferenceShiftNamesItInCantMove) {
               {ReferenceShift::kSixPoint, "mnu6PointShift"}};
   for (const Row& row : rows) {
     ShiftFixture f;
-    ClsPrgMove move(f.program, &f.controller);
+    ClsPrgMove move(f.program, f.context);
     move.set_reference_shift(row.shift);
     std::string error;
     move.MoveKartWorld(3, 3, "{X 10}", error);
@@ -221,7 +225,7 @@ TEST(CartesianShiftTest, SixPointReferenceRouteAsksTheController) {
   f.controller.vars["TOOL_DATA[1]"] = "{FRAME: X 0, Y 0, Z 0, A 0, B 0, C 0}";
   f.controller.vars["TOOL_TYPE[1]"] = "#NONE";
   f.controller.evaluate = Evaluate;
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   move.set_reference_shift(ReferenceShift::kSixPoint);
   std::string error;
   // The reference frame moved 100 mm along world X and turned 90 degrees about its Z.
@@ -239,18 +243,18 @@ TEST(CartesianShiftTest, SixPointReferenceRouteAsksTheController) {
 
   // A controller that cannot evaluate leaves the points and reports them.
   f.controller.evaluate = nullptr;
-  std::string before = f.program.DatPositions;
+  std::string before = f.program.DatPositions();
   EXPECT_TRUE(move.MoveKartWorld(4, 4, "{X 0,Y 0,Z 0,A 0,B 0,C 0}|{X 100}", error));
-  EXPECT_EQ(f.program.DatPositions, before);
+  EXPECT_EQ(f.program.DatPositions(), before);
   EXPECT_EQ(error, f.PointMessage(0, "CantMove"));
 }
 
 TEST(CartesianShiftTest, MasterWithoutOwnNameStays) {
   ShiftFixture f;
-  LineRecord& record = f.program.Record(2);
+  LineRecord& record = f.program.EditRecord(2);
   ASSERT_EQ(record.MasterName1, "MP1");
   record.MasterName1.clear();
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   std::string error;
   EXPECT_TRUE(move.MoveKartBase(2, 2, "{X 10}", error));
   EXPECT_EQ(Decl(f.program, "XP1"), "XP1={X 110,Y 0,Z 0,A 0,B 0,C 0,S 2,T 35}");
@@ -259,7 +263,7 @@ TEST(CartesianShiftTest, MasterWithoutOwnNameStays) {
 
 TEST(CartesianShiftTest, RangesOutsideTheTableAreSkipped) {
   ShiftFixture f;
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   std::string error;
   EXPECT_TRUE(move.MoveKartBase(-5, 0, "{X 10}", error));
   EXPECT_TRUE(move.MoveKartBase(5000, 5001, "{X 10}", error));

@@ -11,13 +11,13 @@ using test::ShiftFixture;
 
 TEST(MoveMirrorTest, MirrorsEveryPointOfTheRangeIntoTheGivenText) {
   ShiftFixture f;
-  ClsPrgMove move(f.program, &f.controller);
-  const std::string model = f.program.DatPositions;
+  ClsPrgMove move(f.program, f.context);
+  const std::string model = f.program.DatPositions();
   std::string positions = model + "\r\n";
   std::string error = "passed";
   ASSERT_TRUE(move.MoveMirror(2, 8, error, positions));
   EXPECT_EQ(error, "passed");
-  EXPECT_EQ(f.program.DatPositions, model);  // the program itself is not changed
+  EXPECT_EQ(f.program.DatPositions(), model);  // the program itself is not changed
   EXPECT_EQ(f.program.Record(2).Point1Decl, "XP1={X 100,Y 0,Z 0,A 0,B 0,C 0,S 2,T 35}");
   for (const char* line : {
            "DECL E6POS XP1={X 100,Y 0,Z 0,A 0,B 0,C 0,S 2,T 10}\r\n",
@@ -40,10 +40,10 @@ TEST(MoveMirrorTest, MirrorsEveryPointOfTheRangeIntoTheGivenText) {
 TEST(MoveMirrorTest, OneFailingPointLeavesEveryPointUnchanged) {
   ShiftFixture f;
   // XP3 is declared without its C: the library cannot read it.
-  LineRecord& circ = f.program.Record(5);
+  LineRecord& circ = f.program.EditRecord(5);
   circ.Point2Decl = "XP3={X 300,Y 50,Z 0,A 0,B 0}";
-  ClsPrgMove move(f.program, &f.controller);
-  std::string positions = f.program.DatPositions;
+  ClsPrgMove move(f.program, f.context);
+  std::string positions = f.program.DatPositions();
   const std::string before = positions;
   std::string error;
   EXPECT_FALSE(move.MoveMirror(2, 5, error, positions));
@@ -54,16 +54,16 @@ TEST(MoveMirrorTest, OneFailingPointLeavesEveryPointUnchanged) {
 
 TEST(MoveMirrorTest, RangeWithoutPointsChangesNothing) {
   ShiftFixture f;
-  ClsPrgMove move(f.program, &f.controller);
-  std::string positions = f.program.DatPositions;
+  ClsPrgMove move(f.program, f.context);
+  std::string positions = f.program.DatPositions();
   std::string error;
   EXPECT_TRUE(move.MoveMirror(3, 3, error, positions));
-  EXPECT_EQ(positions, f.program.DatPositions);
+  EXPECT_EQ(positions, f.program.DatPositions());
 }
 
 TEST(MoveMirrorTest, MirrorE6PosOfAWholeDataTextAndCStrings) {
   ShiftFixture f;
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   std::string mirrored = move.MirrorE6Pos(test::kShiftDat, 0);
   EXPECT_NE(mirrored.find("DECL E6POS XS4={X 600,Y 0,Z 0,A 0,B 0,C 0,S 6,T 59}\r\n"),
             std::string::npos);

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "base/app_context.h"
-#include "geometry/var_access.h"
+#include "base/command_env.h"
+#include "base/var_access.h"
 #include "program/loader.h"
 #include "program/program.h"
+#include "program/view_state.h"
 #include "support/test_support.h"
 
 namespace velmora::test {
@@ -104,7 +105,8 @@ class FakeController : public VarAccess {
 struct ShiftFixture {
   ShiftFixture() {
     setenv("XDG_TEMPLATES_DIR", folder.path().c_str(), 1);
-    ok = LoadProgramIntoView(program, kShiftDat, kShiftSrc);
+    ok = LoadProgramIntoView(program, view, context, kShiftDat, kShiftSrc);
+    context.controller = &controller;
   }
   std::string Messages() const {
     std::string out;
@@ -125,8 +127,9 @@ struct ShiftFixture {
   }
 
   TempDir folder;
-  AppContext context;
-  Program program{context};
+  CommandEnv context;
+  Program program;
+  ViewState view;
   FakeController controller;
   bool ok = false;
 };

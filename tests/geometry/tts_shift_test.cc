@@ -68,7 +68,7 @@ TEST(TtsCorrectionTest, HandComputedCorrections) {
   };
   for (const TtsRow& row : rows) {
     ShiftFixture f;
-    ClsPrgMove move(f.program, &f.controller);
+    ClsPrgMove move(f.program, f.context);
     move.set_tool_direction_z(row.direction_z);
     std::array<double, 3> result{};
     ASSERT_EQ(
@@ -112,7 +112,7 @@ TEST(TtsCorrectionTest, FailuresListTheirMessages) {
   };
   for (const Row& row : rows) {
     ShiftFixture f;
-    ClsPrgMove move(f.program, &f.controller);
+    ClsPrgMove move(f.program, f.context);
     move.set_tool_direction_z(row.direction_z);
     std::array<double, 3> result{7, 7, 7};
     EXPECT_EQ(move.tts_korrektur(row.pp0, row.pp1, row.pp2, row.line, 1, {5, 0, 0}, result),
@@ -134,19 +134,20 @@ TEST(TtsCorrectionTest, FailuresListTheirMessages) {
 TEST(MoveKartTtsTest, WritesThePointAndItsMasterKeepingTheirOrientation) {
   ShiftFixture f;
   // The master of XP1 has an orientation of its own.
-  f.program.DatPositions = ReplaceFirst(f.program.DatPositions, "MP1={X 100,Y 0,Z 0,A 0,B 0,C 0",
-                                        "MP1={X 100,Y 0,Z 0,A 10,B 20,C 30");
-  f.program.Record(kPtp).MasterDecl1 = "MP1={X 100,Y 0,Z 0,A 10,B 20,C 30,S 2,T 35}";
-  ClsPrgMove move(f.program, &f.controller);
+  f.program.ReplaceSection(DatSection::kPositions,
+                           ReplaceFirst(f.program.DatPositions(), "MP1={X 100,Y 0,Z 0,A 0,B 0,C 0",
+                                        "MP1={X 100,Y 0,Z 0,A 10,B 20,C 30"));
+  f.program.EditRecord(kPtp).MasterDecl1 = "MP1={X 100,Y 0,Z 0,A 10,B 20,C 30,S 2,T 35}";
+  ClsPrgMove move(f.program, f.context);
   move.set_tool_direction_z(false);
   std::string error;
   EXPECT_TRUE(move.MoveKartTTS({100, 0, 0, 0, -90, 0}, {200, 0, 0, 0, -90, 0}, {}, kPtp, kLin, 1, 1,
                                kPtp, 1, "{X 5, Y 0, Z 0, A 0, B 0, C 0}", error));
   EXPECT_EQ(error, "");
   EXPECT_EQ(f.program.Record(kPtp).Point1Decl, "XP1={X 105,Y 0,Z 0,A 0,B 0,C 0,S 2,T 35}");
-  EXPECT_NE(f.program.DatPositions.find("DECL E6POS XP1={X 105,Y 0,Z 0,A 0,B 0,C 0,S 2,T 35}"),
+  EXPECT_NE(f.program.DatPositions().find("DECL E6POS XP1={X 105,Y 0,Z 0,A 0,B 0,C 0,S 2,T 35}"),
             std::string::npos);
-  EXPECT_NE(f.program.DatPositions.find("DECL E6POS MP1={X 105,Y 0,Z 0,A 10,B 20,C 30,S 2,T 35}"),
+  EXPECT_NE(f.program.DatPositions().find("DECL E6POS MP1={X 105,Y 0,Z 0,A 10,B 20,C 30,S 2,T 35}"),
             std::string::npos);
   EXPECT_TRUE(f.program.Record(kPtp).Modified);
   EXPECT_EQ(f.Log("shift.log"),
@@ -156,7 +157,7 @@ TEST(MoveKartTtsTest, WritesThePointAndItsMasterKeepingTheirOrientation) {
 
 TEST(MoveKartTtsTest, ZThrustExchangesXAndZBack) {
   ShiftFixture f;
-  ClsPrgMove move(f.program, &f.controller);
+  ClsPrgMove move(f.program, f.context);
   move.set_tool_direction_z(true);
   std::string error;
   // The caller passes X and Z exchanged: the point (100, 0, 0) arrives as (0, 0, 100).
@@ -177,15 +178,15 @@ TEST(MoveKartTtsTest, NothingIsWrittenWhenNoCorrectionIsMade) {
               {"parallel tool", kLin, false, false}};
   for (const Row& row : rows) {
     ShiftFixture f;
-    ClsPrgMove move(f.program, &f.controller);
+    ClsPrgMove move(f.program, f.context);
     move.set_tool_direction_z(false);
-    const std::string before = f.program.DatPositions;
+    const std::string before = f.program.DatPositions();
     std::string error;
     EXPECT_EQ(move.MoveKartTTS({0, 0, 0, 0, 0, 0}, {100, 0, 0, 0, 0, 0}, {}, row.line, row.line, 1,
                                1, row.line, 1, "{X 5}", error),
               row.result)
         << row.name;
-    EXPECT_EQ(f.program.DatPositions, before);
+    EXPECT_EQ(f.program.DatPositions(), before);
     std::string expected = f.T("Error") + ":\r\n";
     if (row.cant_move) {
       const std::string line = f.T("Point") + "6: " + f.T("CantMove") + "\r\n";

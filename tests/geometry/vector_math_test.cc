@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "geometry/circle.h"
 
 namespace velmora {
@@ -75,7 +75,7 @@ TEST(CircleCentreTest, ResultsAndMessages) {
       {{0, 0, 0}, {5, 5, 5}, {10, 10, 10}, "KREIS_IST_GERADE"},
   };
   for (const Row& row : rows) {
-    AppContext context;
+    CommandEnv context;
     Vec3 centre(7, 7, 7);
     EXPECT_EQ(CircleCentre(row.s, row.h, row.z, centre, context), row.code);
     if (row.code == "KREIS_OK") {
@@ -92,7 +92,7 @@ TEST(CircleCentreTest, ResultsAndMessages) {
 }
 
 TEST(CircleCentreTest, CentreIsEquidistantOnATiltedArc) {
-  AppContext context;
+  CommandEnv context;
   Vec3 c(100, -50, 30);
   Mat3 r = FrameToMatrix(20, 35, -70);
   auto on_circle = [&](double deg) {

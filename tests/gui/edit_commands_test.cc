@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "app/program_view.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/textfile.h"
 #include "gui/gui_fixture.h"
 #include "program/declarations.h"
@@ -38,6 +38,7 @@ class EditCommandsTest : public QObject {
     f.Start();
     f.LoadFromDialog(QStringLiteral("glue_station.src"));
     Program& p = *f.program;
+    ViewState& v = f.editor().view_state();
     ProgramView* view = f.editor().view();
     const std::string p1 = ValueAfterEquals(p.Record(RecordOfPoint(p, "XP1")).Point1Decl);
     const std::string p2 = ValueAfterEquals(p.Record(RecordOfPoint(p, "XP2")).Point1Decl);
@@ -68,14 +69,14 @@ class EditCommandsTest : public QObject {
     QCOMPARE(ValueAfterEquals(first.Point1Decl), p2);
     QCOMPARE(ValueAfterEquals(second.Point1Decl), p1);
     const std::string reversed = second.Point1Name;
-    QVERIFY(!f.editor().navigation().BlockMarked);
+    QVERIFY(!f.editor().view_state().BlockMarked);
     QVERIFY(f.Screenshot(QStringLiteral("reversed_block")));
 
     // Ctrl+V in path order, on C points.
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.LastMessageNo(), QStringLiteral("121"));
     QCOMPARE(p.LineCount(), count + 4);
-    QVERIFY(p.Record(p.CurrentLine + 1).Point1Name.starts_with("XC"));
+    QVERIFY(p.Record(v.CurrentLine + 1).Point1Name.starts_with("XC"));
 
     // Ctrl+X cuts the current record; Backspace on a status key and Del in the view delete.
     // Cut and Delete clean the data file after them.
@@ -103,9 +104,10 @@ class EditCommandsTest : public QObject {
     const std::string src = ReadTextFile(f.disk() / "glue_station.src");
     const std::string dat = ReadTextFile(f.disk() / "glue_station.dat");
     QVERIFY(dat.find(reversed + "=") != std::string::npos);
-    AppContext context;
-    Program reloaded(context);
-    QVERIFY(LoadProgramIntoView(reloaded, dat, src));
+    CommandEnv context;
+    Program reloaded;
+    ViewState reloaded_view;
+    QVERIFY(LoadProgramIntoView(reloaded, reloaded_view, context, dat, src));
     // The disk save drops the empty lines; every motion with a point is still there and finds it.
     auto points = [](const Program& q) {
       QStringList names;

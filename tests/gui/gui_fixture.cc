@@ -124,8 +124,8 @@ GuiFixture::GuiFixture() {
   setenv("XDG_TEMPLATES_DIR", (dir.path() / "templates").c_str(), 1);
   disk_ = dir.path() / "disk";
   std::filesystem::create_directories(disk_);
-  context = std::make_unique<AppContext>(Language::FromEnvironment());
-  program = std::make_unique<Program>(*context);
+  context = std::make_unique<CommandEnv>(Language::FromEnvironment());
+  program = std::make_unique<Program>();
 }
 
 GuiFixture::~GuiFixture() {
@@ -174,10 +174,10 @@ void GuiFixture::ChooseMenuItem(int menu_key, const std::vector<std::string>& pa
 void GuiFixture::MoveTo(int record) {
   ProgramView* view = editor_->view();
   view->setFocus();
-  while (program->CurrentLine != record) {
-    const int from = program->CurrentLine;
+  while (editor_->view_state().CurrentLine != record) {
+    const int from = editor_->view_state().CurrentLine;
     QTest::keyClick(view, record > from ? Qt::Key_Down : Qt::Key_Up);
-    QVERIFY(program->CurrentLine != from);
+    QVERIFY(editor_->view_state().CurrentLine != from);
   }
 }
 

@@ -13,7 +13,7 @@
 
 #include "app/editor.h"
 #include "app/operator_dialogs.h"
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "controller/zintra_comm.h"
 #include "program/program.h"
 #include "support/test_support.h"
@@ -109,7 +109,7 @@ class GuiFixture {
 
   ScriptedDialogs dialogs;
   TempDir dir;
-  std::unique_ptr<AppContext> context;
+  std::unique_ptr<CommandEnv> context;
   std::unique_ptr<Program> program;
 
  private:

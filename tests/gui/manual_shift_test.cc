@@ -46,6 +46,7 @@ class ManualShiftTest : public QObject {
     f.Start();
     f.LoadFromDialog(QStringLiteral("twelve.src"));
     Program& p = *f.program;
+    ViewState& v = f.editor().view_state();
     f.MoveTo(RecordOfPoint(p, "XP2"));
     ProgramView* view = f.editor().view();
     QTest::simulateEvent(view, true, Qt::Key_Shift, Qt::ShiftModifier, {}, false);
@@ -54,7 +55,7 @@ class ManualShiftTest : public QObject {
       QTest::simulateEvent(view, false, Qt::Key_Down, Qt::ShiftModifier, {}, false);
     }
     QTest::simulateEvent(view, false, Qt::Key_Shift, Qt::NoModifier, {}, false);
-    QCOMPARE(p.CurrentLine, RecordOfPoint(p, "XP3"));
+    QCOMPARE(v.CurrentLine, RecordOfPoint(p, "XP3"));
 
     f.ChooseMenuItem(2, {"mnuManEnt", "mnuCartBase"});
     InputFrame* frame = f.editor().input_frame();
@@ -90,7 +91,7 @@ class ManualShiftTest : public QObject {
     QCOMPARE(xp2[1], 15.0);
     QCOMPARE(xp3[0], 310.0);
     QCOMPARE(xp3[2], 30.0);
-    QVERIFY(!f.editor().navigation().BlockMarked);
+    QVERIFY(!f.editor().view_state().BlockMarked);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
     QVERIFY(f.editor().keys().MenueKey(1)->isEnabled());
 
@@ -114,7 +115,7 @@ class ManualShiftTest : public QObject {
     f.LoadFromDialog(QStringLiteral("four.src"));
     Program& p = *f.program;
     f.MoveTo(RecordOfPoint(p, "XP1"));
-    const std::string before = p.DatPositions;
+    const std::string before = p.DatPositions();
     f.ChooseMenuItem(2, {"mnuManEnt", "mnuCartTCP"});
     InputFrame* frame = f.editor().input_frame();
     QVERIFY(frame->isVisible());
@@ -132,7 +133,7 @@ class ManualShiftTest : public QObject {
     QTest::keyClick(frame->Box(5), Qt::Key_Escape);
     QVERIFY(!frame->isVisible());
     QVERIFY(!f.editor().flags().ManualShiftActive);
-    QCOMPARE(p.DatPositions, before);
+    QCOMPARE(p.DatPositions(), before);
     QVERIFY(!HasChanges(p));
   }
 

@@ -24,7 +24,7 @@ class OutputTest : public QObject {
     QVERIFY(
         text.starts_with("NOXA:\\listing.SRC\r\n\r\n*******************************************"
                          " \r\n\r\n"));
-    QVERIFY(text.ends_with(f.program->ViewText));
+    QVERIFY(text.ends_with(f.editor().view_state().ViewText));
     QCOMPARE(f.LastMessage(2), QStringLiteral("Output to file"));
     QCOMPARE(f.LastMessage(3), QString::fromStdString(file.string() + ": OK"));
   }

@@ -35,12 +35,13 @@ class ProgramViewTest : public QObject {
     GuiFixture f;
     LoadTwelve(f);
     const Program& p = *f.program;
-    QCOMPARE(p.CurrentLine, p.FirstShownLine);
+    ViewState& v = f.editor().view_state();
+    QCOMPARE(v.CurrentLine, v.FirstShownLine);
     const QList<QTextEdit::ExtraSelection> marks = f.editor().view()->extraSelections();
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks.front().format.foreground().color(), QColor(255, 0, 0));
     QVERIFY(marks.front().cursor.selectedText().contains(
-        QString::fromStdString(p.Record(p.CurrentLine).FoldTitle)));
+        QString::fromStdString(p.Record(v.CurrentLine).FoldTitle)));
     QVERIFY(!f.editor().file_dialog()->isVisible());
     QVERIFY(f.editor().keys().StatKeyL(5)->isEnabled());
   }
@@ -48,31 +49,31 @@ class ProgramViewTest : public QObject {
   void UpAndDownStayInsideTheShownRecords() {
     GuiFixture f;
     LoadTwelve(f);
-    Program& p = *f.program;
+    ViewState& v = f.editor().view_state();
     ProgramView* view = f.editor().view();
     Press(view, Qt::Key_Up);
-    QCOMPARE(p.CurrentLine, p.FirstShownLine);
+    QCOMPARE(v.CurrentLine, v.FirstShownLine);
     Press(view, Qt::Key_End);
-    QCOMPARE(p.CurrentLine, p.LastShownLine);
+    QCOMPARE(v.CurrentLine, v.LastShownLine);
     Press(view, Qt::Key_Down);
-    QCOMPARE(p.CurrentLine, p.LastShownLine);
+    QCOMPARE(v.CurrentLine, v.LastShownLine);
     Press(view, Qt::Key_Home);
-    QCOMPARE(p.CurrentLine, p.FirstShownLine);
+    QCOMPARE(v.CurrentLine, v.FirstShownLine);
     // A click in the view sends Home, which keeps the current record after a click.
     Press(view, Qt::Key_Down, 2);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(p.CurrentLine, p.FirstShownLine + 2);
+    QCOMPARE(v.CurrentLine, v.FirstShownLine + 2);
     Press(view, Qt::Key_Home);
-    QCOMPARE(p.CurrentLine, p.FirstShownLine);
+    QCOMPARE(v.CurrentLine, v.FirstShownLine);
   }
 
   void ShiftDownMarksABlock() {
     GuiFixture f;
     LoadTwelve(f);
-    Program& p = *f.program;
+    ViewState& v = f.editor().view_state();
     ProgramView* view = f.editor().view();
-    Press(view, Qt::Key_Down, 5 - p.CurrentLine);
-    QCOMPARE(p.CurrentLine, 5);
+    Press(view, Qt::Key_Down, 5 - v.CurrentLine);
+    QCOMPARE(v.CurrentLine, 5);
     // Shift is held while Down is pressed three times.
     QTest::simulateEvent(view, true, Qt::Key_Shift, Qt::ShiftModifier, {}, false);
     for (int i = 0; i < 3; ++i) {
@@ -80,9 +81,9 @@ class ProgramViewTest : public QObject {
       QTest::simulateEvent(view, false, Qt::Key_Down, Qt::ShiftModifier, {}, false);
     }
     QTest::simulateEvent(view, false, Qt::Key_Shift, Qt::NoModifier, {}, false);
-    QCOMPARE(p.BlockStart, 5);
-    QCOMPARE(p.BlockEnd, 8);
-    QVERIFY(f.editor().navigation().BlockMarked);
+    QCOMPARE(v.BlockStart, 5);
+    QCOMPARE(v.BlockEnd, 8);
+    QVERIFY(f.editor().view_state().BlockMarked);
     QCOMPARE(view->extraSelections().size(), 2);  // the block and the current record
     QVERIFY(f.Screenshot(QStringLiteral("program_marked_block")));
 
@@ -93,18 +94,19 @@ class ProgramViewTest : public QObject {
     QTest::keyClick(view, Qt::Key_7);
     QVERIFY(!QApplication::activePopupWidget());
     QVERIFY(view->hasFocus());
-    QCOMPARE(p.BlockStart, 0);
-    QVERIFY(!f.editor().navigation().BlockMarked);
-    QCOMPARE(p.CurrentLine, 8);
+    QCOMPARE(v.BlockStart, 0);
+    QVERIFY(!f.editor().view_state().BlockMarked);
+    QCOMPARE(v.CurrentLine, 8);
   }
 
   void StatusKeyFiveShowsTheDetails() {
     GuiFixture f;
     LoadTwelve(f);
     Program& p = *f.program;
+    ViewState& v = f.editor().view_state();
     Press(f.editor().view(), Qt::Key_Down, 3);
-    QVERIFY(p.Record(p.CurrentLine).IsMotion);
-    const LineRecord& record = p.Record(p.CurrentLine);
+    QVERIFY(p.Record(v.CurrentLine).IsMotion);
+    const LineRecord& record = p.Record(v.CurrentLine);
     f.Pendant(133);
     DetailView& details = f.editor().details();
     QVERIFY(details.visible());
@@ -115,9 +117,9 @@ class ProgramViewTest : public QObject {
     QVERIFY(!f.editor().keys().MenueKey(1)->isEnabled());
     QVERIFY(f.Screenshot(QStringLiteral("detail_view")));
     // Status key 3 pages to the next record in the detail view.
-    const int before = p.CurrentLine;
+    const int before = v.CurrentLine;
     f.Pendant(131);
-    QCOMPARE(p.CurrentLine, before + 1);
+    QCOMPARE(v.CurrentLine, before + 1);
     f.Pendant(133);
     QVERIFY(!details.visible());
     QVERIFY(f.editor().view()->isVisible());
@@ -128,6 +130,7 @@ class ProgramViewTest : public QObject {
     GuiFixture f;
     LoadTwelve(f);
     Program& p = *f.program;
+    ViewState& v = f.editor().view_state();
     ProgramView* view = f.editor().view();
     Press(view, Qt::Key_End);
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
@@ -136,14 +139,14 @@ class ProgramViewTest : public QObject {
     QVERIFY(f.editor().flags().SearchActive);
     QTest::keyClicks(frame->text(), QStringLiteral("xp2"));
     QTest::keyClick(frame->text(), Qt::Key_Return);
-    QCOMPARE(QString::fromStdString(p.Record(p.CurrentLine).Point1Name), QStringLiteral("XP2"));
+    QCOMPARE(QString::fromStdString(p.Record(v.CurrentLine).Point1Name), QStringLiteral("XP2"));
     QVERIFY(frame->text()->hasFocus());
     QVERIFY(f.Screenshot(QStringLiteral("search_frame")));
     // A point name without its "X" finds the motion whose title shows "P11".
     frame->text()->clear();
     QTest::keyClicks(frame->text(), QStringLiteral("p11"));
     QTest::keyClick(frame->text(), Qt::Key_Return);
-    QCOMPARE(QString::fromStdString(p.Record(p.CurrentLine).Point1Name), QStringLiteral("XP11"));
+    QCOMPARE(QString::fromStdString(p.Record(v.CurrentLine).Point1Name), QStringLiteral("XP11"));
     QTest::keyClick(frame->text(), Qt::Key_Escape);
     QVERIFY(!frame->isVisible());
     QVERIFY(!f.editor().flags().SearchActive);
@@ -153,11 +156,12 @@ class ProgramViewTest : public QObject {
     GuiFixture f;
     LoadTwelve(f);
     Program& p = *f.program;
+    ViewState& v = f.editor().view_state();
     f.dialogs.text = "p5 ";
     f.editor().details().fold_text->setFocus();
     QTest::keyClick(f.editor().details().fold_text, Qt::Key_F3);
     QCOMPARE(f.editor().LastSearchText(), std::string("P5 "));
-    QCOMPARE(QString::fromStdString(p.Record(p.CurrentLine).Point1Name), QStringLiteral("XP5"));
+    QCOMPARE(QString::fromStdString(p.Record(v.CurrentLine).Point1Name), QStringLiteral("XP5"));
   }
 
   void PopupMenuOfTheFileKey() {

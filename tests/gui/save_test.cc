@@ -14,7 +14,7 @@ class SaveTest : public QObject {
   static void LoadAndChange(GuiFixture& f, const QString& entry) {
     f.LoadFromDialog(entry);
     QVERIFY(f.program->loaded());
-    f.program->Record(f.program->FirstShownLine).Modified = true;
+    f.program->EditRecord(f.editor().view_state().FirstShownLine).Modified = true;
   }
 
  private slots:

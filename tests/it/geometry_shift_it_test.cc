@@ -2,15 +2,16 @@
 // (INV_POS and ":") and the axis shift (INVERSE, FORWARD), against the simulator.
 #include <cmath>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/strings.h"
+#include "controller/zintra_vars.h"
 #include "geometry/cls_prg_move.h"
 #include "geometry/frame.h"
 #include "geometry/tool_base_tables.h"
-#include "geometry/zintra_vars.h"
 #include "it/client_fixture.h"
 #include "program/loader.h"
 #include "program/program.h"
+#include "program/view_state.h"
 
 namespace velmora::it {
 namespace {
@@ -53,19 +54,21 @@ class GeometryShiftTest : public ClientTest {
     ASSERT_TRUE(reached.starts_with("{E6POS: ")) << reached;
     std::string dat =
         ReplaceAll(kDat, "={X 900,Y 250,Z 400,A 20,B 60,C 170,S 2,T 35}", "={" + reached.substr(8));
-    ASSERT_TRUE(LoadProgramIntoView(program_, dat, kSrc));
+    ASSERT_TRUE(LoadProgramIntoView(program_, view_, context_, dat, kSrc));
+    context_.controller = &vars_;
   }
   Frame Point(int record) const { return FrameOfText(program_.Record(record).Point1Decl); }
 
-  AppContext context_;
-  Program program_{context_};
+  CommandEnv context_;
+  Program program_;
+  ViewState view_;
   ZintraVars vars_{&client_};
 };
 
 TEST_F(GeometryShiftTest, SixPointReferenceRouteThroughTheController) {
   const Frame r0{100, 50, 0, 10, 0, 0}, r1{400, -20, 30, 40, 0, 5};
   const Frame before1 = Point(2), before2 = Point(3);
-  ClsPrgMove move(program_, &vars_);
+  ClsPrgMove move(program_, context_);
   move.set_reference_shift(ReferenceShift::kSixPoint);
   std::string error;
   ASSERT_TRUE(move.MoveKartWorld(
@@ -88,7 +91,7 @@ TEST_F(GeometryShiftTest, SixPointReferenceRouteThroughTheController) {
 
 TEST_F(GeometryShiftTest, AxisShiftTurnsThePointAboutTheFirstAxis) {
   const Frame before = Point(2);
-  ClsPrgMove move(program_, &vars_);
+  ClsPrgMove move(program_, context_);
   std::string error;
   // A zero offset gives the same pose in the controller's own text form.
   ASSERT_TRUE(move.MoveAxis(2, 2, "{A1 0, A2 0, A3 0, A4 0, A5 0, A6 0}", error)) << error;
@@ -104,12 +107,12 @@ TEST_F(GeometryShiftTest, AxisShiftTurnsThePointAboutTheFirstAxis) {
   Frame expected =
       Compose(Inverse(kBase1), Compose(Frame{0, 0, 0, 10, 0, 0}, Compose(kBase1, before)));
   EXPECT_TRUE(Equal(Point(2), expected, 1e-2)) << program_.Record(2).Point1Decl;
-  EXPECT_NE(program_.DatPositions.find("DECL E6POS " + program_.Record(2).Point1Decl),
+  EXPECT_NE(program_.DatPositions().find("DECL E6POS " + program_.Record(2).Point1Decl),
             std::string::npos);
 }
 
 TEST_F(GeometryShiftTest, ToolAndBaseTablesAndLimits) {
-  ClsPrgMove move(program_, &vars_);
+  ClsPrgMove move(program_, context_);
   EXPECT_TRUE(move.ReadToolBaseData(1, 1));
   EXPECT_EQ(move.frame_tables().tool_data[1],
             "TOOL_DATA[1]={FRAME: X 10.0, Y 0.0, Z 150.0, A 0.0, B 0.0, C 0.0}");

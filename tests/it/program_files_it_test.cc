@@ -1,12 +1,13 @@
 // The file layer and start_load with the controller connected.
 #include <cstdlib>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/strings.h"
 #include "commands/files/program_files.h"
 #include "commands/files/start_load.h"
 #include "it/client_fixture.h"
 #include "program/program.h"
+#include "program/view_state.h"
 
 namespace velmora::it {
 namespace {
@@ -34,7 +35,7 @@ class ProgramFilesTest : public ClientTest {
   }
 
   std::optional<std::string> old_home_;
-  AppContext context_;
+  CommandEnv context_;
   FileSource source_{context_, dir_.path() / "unused"};
 };
 
@@ -72,28 +73,30 @@ TEST_F(ProgramFilesTest, UserProgramsFollowStandardFilesAndSettings) {
 }
 
 TEST_F(ProgramFilesTest, StartLoadFromTheController) {
-  Program program(context_);
-  ASSERT_TRUE(start_load(program, source_, "PROG1.src"));
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(start_load(program, view, source_, "PROG1.src"));
   EXPECT_EQ(program.SrcFileName, "PROG1.src");
-  EXPECT_NE(program.DatPositions.find("XP1"), std::string::npos);
-  ASSERT_TRUE(start_load(program, source_, "MAKRO7.SRC"));
-  EXPECT_FALSE(start_load(program, source_, "USERPROG.SRC"));
+  EXPECT_NE(program.DatPositions().find("XP1"), std::string::npos);
+  ASSERT_TRUE(start_load(program, view, source_, "MAKRO7.SRC"));
+  EXPECT_FALSE(start_load(program, view, source_, "USERPROG.SRC"));
   EXPECT_EQ(context_.messages.lines().back().result, "<NoDatFileFound>");
   EXPECT_EQ(program.SrcFileName, "MAKRO7.src");
 }
 
 TEST_F(ProgramFilesTest, ControllerFailureIsListedWithItsReason) {
-  Program program(context_);
-  ASSERT_TRUE(start_load(program, source_, "PROG1.src"));
-  const std::string view = program.ViewText;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(start_load(program, view, source_, "PROG1.src"));
+  const std::string view_text = view.ViewText;
   ASSERT_EQ(sim_.Ctl({"fault", "fail", "1"}).exit_code, 0);
-  EXPECT_FALSE(start_load(program, source_, "Prog2.src"));
+  EXPECT_FALSE(start_load(program, view, source_, "Prog2.src"));
   const auto& lines = context_.messages.lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2].text, "<SelDat>");
   EXPECT_TRUE(Contains(lines[lines.size() - 2].result, "INJECTED_FAULT"));
   EXPECT_EQ(lines.back().result, "<NoSrcFileFound> Prog2.src");
-  EXPECT_EQ(program.ViewText, view);
+  EXPECT_EQ(view.ViewText, view_text);
   EXPECT_EQ(program.SrcFileName, "PROG1.src");
 }
 

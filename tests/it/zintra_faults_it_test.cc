@@ -3,7 +3,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/strings.h"
 #include "controller/controller_link.h"
 #include "it/client_fixture.h"
@@ -90,11 +90,12 @@ TEST(ZintraWithoutController, NothingListeningMeansDisk) {
   std::string text;
   EXPECT_FALSE(client.ShowVar("$PRO_STATE1", text));
 
-  AppContext context;
+  CommandEnv context;
   cZintraComm other(test::DeadLoopbackAddress());
   EXPECT_FALSE(AttachController(context, other, &owner));
   EXPECT_EQ(context.zintra, &other);
-  EXPECT_FALSE(context.ShowVar("$PRO_STATE1", &text));
+  ASSERT_NE(context.controller, nullptr);
+  EXPECT_FALSE(context.controller->ShowVar("$PRO_STATE1", text));
 
   cZintraComm malformed("no-port");
   EXPECT_FALSE(malformed.Init(&owner));
@@ -102,16 +103,17 @@ TEST(ZintraWithoutController, NothingListeningMeansDisk) {
 }
 
 TEST_F(ClientTest, AttachedContextReadsUndeclaredPointsFromTheController) {
-  AppContext context;
+  CommandEnv context;
   cZintraComm client(sim_.address());
   ASSERT_TRUE(AttachController(context, client, &owner_));
   std::string value;
-  ASSERT_TRUE(context.ShowVar("$PRO_STATE1", &value));
+  ASSERT_NE(context.controller, nullptr);
+  ASSERT_TRUE(context.controller->ShowVar("$PRO_STATE1", value));
   EXPECT_EQ(value, "$PRO_STATE1=#P_FREE");
-  EXPECT_FALSE(context.ShowVar("NO_SUCH_POINT", &value));
+  EXPECT_FALSE(context.controller->ShowVar("NO_SUCH_POINT", value));
   DetachController(context);
   EXPECT_EQ(context.zintra, nullptr);
-  EXPECT_FALSE(context.ShowVar("$PRO_STATE1", &value));
+  EXPECT_EQ(context.controller, nullptr);
 }
 
 }  // namespace

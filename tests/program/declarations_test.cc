@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/var_access.h"
 #include "program/program.h"
 #include "support/test_support.h"
 
@@ -21,8 +22,8 @@ const std::string kPositions = Crlf(
     "DECL AXIS XLAST={A1 9}");  // the last line has no line end (after BuildDatText)
 
 TEST(FindPointDecl, FindsByTypeInOrderComparingUpperCase) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   struct Case {
     std::string name, declaration;
   } cases[] = {
@@ -34,25 +35,29 @@ TEST(FindPointDecl, FindsByTypeInOrderComparingUpperCase) {
       {"XLAST", "XLAST={A1 9}"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FindPointDecl(program, kPositions, c.name), c.declaration) << c.name;
+    EXPECT_EQ(FindPointDecl(nullptr, kPositions, c.name), c.declaration) << c.name;
   }
 }
 
-TEST(FindPointDecl, AsksTheControllerForUndeclaredNames) {
-  AppContext context;
-  Program program(context);
-  std::string asked;
-  context.show_var = [&](std::string_view name, std::string* value) {
+// A controller that knows one global point.
+class GlobalPoint : public VarAccess {
+ public:
+  bool ShowVar(std::string_view name, std::string& answer) override {
     asked = name;
     if (name != "XGLOBAL") return false;
-    *value = "{E6POS: X 7, Y 8}";
+    answer = "{E6POS: X 7, Y 8}";
     return true;
-  };
-  EXPECT_EQ(FindPointDecl(program, kPositions, "XGLOBAL"), "{E6POS: X 7, Y 8}");
-  EXPECT_FALSE(context.messages.ready());
-  EXPECT_EQ(FindPointDecl(program, kPositions, "XNONE"), "");
-  EXPECT_EQ(asked, "XNONE");
-  EXPECT_TRUE(context.messages.ready());  // set up by the failed lookup
+  }
+  bool SetVar(std::string_view, const std::string&) override { return false; }
+  std::string asked;
+};
+
+TEST(FindPointDecl, AsksTheControllerForUndeclaredNames) {
+  GlobalPoint controller;
+  EXPECT_EQ(FindPointDecl(&controller, kPositions, "XGLOBAL"), "{E6POS: X 7, Y 8}");
+  EXPECT_EQ(FindPointDecl(&controller, kPositions, "XNONE"), "");
+  EXPECT_EQ(controller.asked, "XNONE");
+  EXPECT_EQ(FindPointDecl(nullptr, kPositions, "XNONE"), "");
 }
 
 TEST(ComponentValue, ReadsPlainSubstringKeys) {
@@ -108,20 +113,20 @@ TEST(AppendPositionDecl, ChoosesTypeFromComponents) {
       {"XP9={A1 1}", "DECL AXIS XP9={A1 1}"},
   };
   for (const Case& c : cases) {
-    AppContext context;
-    Program program(context);
-    program.DatPositions = "DECL E6POS XP1={X 0}\r\n";
-    EXPECT_TRUE(AppendPositionDecl(program, c.text));
+    CommandEnv context;
+    Program program;
+    program.ReplaceSection(DatSection::kPositions, "DECL E6POS XP1={X 0}\r\n");
+    EXPECT_TRUE(AppendPositionDecl(program, context, c.text));
     // A section ending with a line break gets an empty line before the new declaration.
-    EXPECT_EQ(program.DatPositions, "DECL E6POS XP1={X 0}\r\n\r\n" + c.line + "\r\n") << c.text;
+    EXPECT_EQ(program.DatPositions(), "DECL E6POS XP1={X 0}\r\n\r\n" + c.line + "\r\n") << c.text;
   }
 }
 
 TEST(AppendPositionDecl, RefusesAnythingElseWithAMessage) {
-  AppContext context;
-  Program program(context);
-  EXPECT_FALSE(AppendPositionDecl(program, "FP1={TOOL_NO 1}"));
-  EXPECT_EQ(program.DatPositions, "");
+  CommandEnv context;
+  Program program;
+  EXPECT_FALSE(AppendPositionDecl(program, context, "FP1={TOOL_NO 1}"));
+  EXPECT_EQ(program.DatPositions(), "");
   ASSERT_FALSE(context.messages.lines().empty());
   EXPECT_EQ(context.messages.lines().back().message_no, "999");
   EXPECT_EQ(context.messages.lines().back().result, "keine vernuenftige Deklaration!!!!!!");
@@ -141,11 +146,11 @@ TEST(AppendMotionDataDecls, DeclaresInTheGivenOrder) {
       {"A={1}\r\nB={2}", "\r\nA={1}\r\nB={2}"},
   };
   for (const Case& c : cases) {
-    AppContext context;
-    Program program(context);
-    program.DatMotion = "OLD";
+    CommandEnv context;
+    Program program;
+    program.ReplaceSection(DatSection::kMotion, "OLD");
     AppendMotionDataDecls(program, c.lines);
-    EXPECT_EQ(program.DatMotion, "OLD" + c.appended) << c.lines;
+    EXPECT_EQ(program.DatMotion(), "OLD" + c.appended) << c.lines;
   }
 }
 

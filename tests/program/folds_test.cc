@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "program/program.h"
 
 namespace velmora {
@@ -47,8 +47,8 @@ TEST(ParseFoldHeader, TakesTheFirstLineOnly) {
 }
 
 TEST(DisplayText, NumbersMotionFoldsAndSetsKinds) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   program.UserMotionCommands[0].CommandName = "UMOVE";
   struct Case {
     std::string text;
@@ -89,8 +89,8 @@ TEST(TechnologyPackage, FromModuleMarker) {
 }
 
 TEST(TechCommandOf, FirstMatchingRowWins) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   program.TechKeywords.on = {"SEAM_ON"};
   program.TechKeywords.off = {"SEAM_OFF"};
   program.TechKeywords.change = {"SEAM_SWITCH"};

@@ -6,11 +6,12 @@
 #include <memory>
 #include <random>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "program/dat_sections.h"
 #include "program/folds.h"
 #include "program/print_table.h"
 #include "program/program.h"
+#include "program/view_state.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -58,14 +59,15 @@ const std::string kView = Crlf(
 
 TEST(LoadProgramIntoView, FillsTableViewAndSections) {
   Fixture f;
-  AppContext context;
-  Program program(context);
-  ASSERT_TRUE(LoadProgramIntoView(program, f.dat, f.src));
+  CommandEnv context;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, f.dat, f.src));
   EXPECT_EQ(program.LineCount(), 12);
-  EXPECT_EQ(program.ViewText, kView);
-  EXPECT_EQ(program.FirstShownLine, 2);
-  EXPECT_EQ(program.LastShownLine, 12);
-  EXPECT_EQ(program.CurrentLine, 2);
+  EXPECT_EQ(view.ViewText, kView);
+  EXPECT_EQ(view.FirstShownLine, 2);
+  EXPECT_EQ(view.LastShownLine, 12);
+  EXPECT_EQ(view.CurrentLine, 2);
   EXPECT_EQ(program.Record(1).Text, Crlf("&ACCESS RVP\n&COMMENT Pr\xfc"
                                          "fstand 45\xb0\nDEF Station_A( )\n"));
   size_t view_at = 0;  // records' view ranges tile the view text
@@ -73,7 +75,7 @@ TEST(LoadProgramIntoView, FillsTableViewAndSections) {
     EXPECT_EQ(program.Record(k).ViewStart, static_cast<int32_t>(view_at)) << k;
     view_at += static_cast<size_t>(program.Record(k).ViewLength);
   }
-  EXPECT_EQ(view_at, program.ViewText.size());
+  EXPECT_EQ(view_at, view.ViewText.size());
   const char* kinds[] = {"UNKNOWN", "UNKNOWN", "MOVE",   "COMMENT", "MOVE",   "MOVE",
                          "MOVE",    "SPS",     "EXPERT", "UNKNOWN", "UNKNOWN"};
   for (int k = 2; k <= 12; ++k) EXPECT_EQ(program.Record(k).FoldKind, kinds[k - 2]) << k;
@@ -105,25 +107,27 @@ TEST(LoadProgramIntoView, FillsTableViewAndSections) {
   EXPECT_EQ(circ.MotionData2, "FP3={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}");
 
   EXPECT_EQ(program.Record(11).MotionType, kNoMotion);
-  EXPECT_EQ(program.MasterList.substr(0, 16), "DECL E6AXIS XHOM");
-  EXPECT_EQ(program.DatTail, Crlf("ENDDAT\n; kept after ENDDAT\n"));
+  EXPECT_EQ(program.MasterList().substr(0, 16), "DECL E6AXIS XHOM");
+  EXPECT_EQ(program.DatTail(), Crlf("ENDDAT\n; kept after ENDDAT\n"));
 }
 
 TEST(LoadProgramIntoView, SaveGivesTheNormalisedLayoutAndKeepsHighBytes) {
   Fixture f;
-  AppContext context;
-  Program program(context);
-  ASSERT_TRUE(LoadProgramIntoView(program, f.dat, f.src));
+  CommandEnv context;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, f.dat, f.src));
   EXPECT_EQ(BuildSrcText(program), kSavedSrc);
   const std::string dat_text = BuildDatText(program);
   EXPECT_EQ(dat_text, Crlf("&ACCESS RVP\nDEFDAT  STATION_A\n; Messpunkte f\xfcr Station A\n") +
-                          program.DatPositions + "\r\n" + program.DatMotion + "\r\n" +
+                          program.DatPositions() + "\r\n" + program.DatMotion() + "\r\n" +
                           Crlf("ENDDAT\n; kept after ENDDAT"));
 
   // A second load of the saved texts gives them back unchanged.
   std::string src = BuildSrcText(program), dat = BuildDatText(program);
-  Program again(context);
-  ASSERT_TRUE(LoadProgramIntoView(again, dat, src));
+  Program again;
+  ViewState again_view;
+  ASSERT_TRUE(LoadProgramIntoView(again, again_view, context, dat, src));
   EXPECT_EQ(BuildSrcText(again), src);
   EXPECT_EQ(BuildDatText(again), dat);
 }
@@ -138,12 +142,13 @@ std::string LfOnly(const std::string& text) {
 
 TEST(LoadProgramIntoView, LoneLineFeedsReadAsCrLf) {
   Fixture f;
-  AppContext context;
-  Program crlf(context), lf(context);
-  ASSERT_TRUE(LoadProgramIntoView(crlf, f.dat, f.src));
-  ASSERT_TRUE(LoadProgramIntoView(lf, LfOnly(f.dat), LfOnly(f.src)));
-  EXPECT_EQ(lf.ViewText, crlf.ViewText);
-  EXPECT_EQ(lf.MasterList, crlf.MasterList);
+  CommandEnv context;
+  Program crlf, lf;
+  ViewState crlf_view, lf_view;
+  ASSERT_TRUE(LoadProgramIntoView(crlf, crlf_view, context, f.dat, f.src));
+  ASSERT_TRUE(LoadProgramIntoView(lf, lf_view, context, LfOnly(f.dat), LfOnly(f.src)));
+  EXPECT_EQ(lf_view.ViewText, crlf_view.ViewText);
+  EXPECT_EQ(lf.MasterList(), crlf.MasterList());
   EXPECT_EQ(BuildSrcText(lf), kSavedSrc);
   EXPECT_EQ(BuildDatText(lf), BuildDatText(crlf));
 }
@@ -156,23 +161,25 @@ std::string ProgramWithLines(int logical_lines) {
 
 TEST(LoadProgramIntoView, RefusesMoreThan2999LogicalLinesAndKeepsTheModel) {
   Fixture f;
-  AppContext context;
+  CommandEnv context;
   context.messages.SetUp(1);
-  Program program(context);
-  ASSERT_TRUE(LoadProgramIntoView(program, f.dat, f.src));
-  const std::string view = program.ViewText, positions = program.DatPositions;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, f.dat, f.src));
+  const std::string view_text = view.ViewText, positions = program.DatPositions();
   const size_t messages = context.messages.lines().size();
 
-  EXPECT_FALSE(LoadProgramIntoView(program, "DEFDAT long\r\nENDDAT\r\n", ProgramWithLines(3000)));
+  EXPECT_FALSE(LoadProgramIntoView(program, view, context, "DEFDAT long\r\nENDDAT\r\n",
+                                   ProgramWithLines(3000)));
   EXPECT_EQ(program.LineCount(), 12);
-  EXPECT_EQ(program.ViewText, view);
-  EXPECT_EQ(program.DatPositions, positions);
+  EXPECT_EQ(view.ViewText, view_text);
+  EXPECT_EQ(program.DatPositions(), positions);
   EXPECT_EQ(program.Record(13).Text, "");
   ASSERT_EQ(context.messages.lines().size(), messages + 1);
   EXPECT_EQ(context.messages.lines().back().message_no, "999");
   EXPECT_NE(context.messages.lines().back().result.find("3000"), std::string::npos);
 
-  ASSERT_TRUE(LoadProgramIntoView(program, "", ProgramWithLines(2999)));
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, "", ProgramWithLines(2999)));
   EXPECT_EQ(program.LineCount(), kMaxRecords);
   EXPECT_EQ(program.Record(kMaxRecords).Text, "END\r\n");
 }
@@ -218,51 +225,56 @@ TEST(LoadProgramIntoView, BadInputLoadsWithoutLosingALine) {
       {"lone CRs", "DEF p( )\rA=1\r;FOLD x\rB\r;ENDFOLD\rEND", "DEFDAT p\rENDDAT"},
   };
   for (const Case& c : cases) {
-    AppContext context;
-    Program program(context);
-    ASSERT_TRUE(LoadProgramIntoView(program, c.dat, c.src)) << c.name;
+    CommandEnv context;
+    Program program;
+    ViewState view;
+    ASSERT_TRUE(LoadProgramIntoView(program, view, context, c.dat, c.src)) << c.name;
     EXPECT_EQ(TrimmedLines(BuildSrcText(program)), TrimmedLines(c.src)) << c.name;
     EXPECT_EQ(TrimmedLines(BuildDatText(program)).size(), TrimmedLines(c.dat).size()) << c.name;
   }
 }
 
 TEST(LoadProgramIntoView, SourceWithoutDefLineIsAllHeader) {
-  AppContext context;
-  Program program(context);
-  ASSERT_TRUE(LoadProgramIntoView(program, "", Crlf("&ACCESS RVP\nno program here\n")));
+  CommandEnv context;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(
+      LoadProgramIntoView(program, view, context, "", Crlf("&ACCESS RVP\nno program here\n")));
   EXPECT_EQ(program.LineCount(), 1);
-  EXPECT_EQ(program.ViewText, "");
-  EXPECT_EQ(program.FirstShownLine, 0);
+  EXPECT_EQ(view.ViewText, "");
+  EXPECT_EQ(view.FirstShownLine, 0);
   EXPECT_EQ(BuildSrcText(program), Crlf("&ACCESS RVP\nno program here"));
 }
 
 TEST(LoadProgramIntoView, ShowsTheFirstScreenEarlyAndReportsProgress) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
+  ViewState view;
   std::string early;
   int view_changes = 0, last_percent = -1;
-  program.show_early = [&](std::string_view text) { early += text; };
-  program.view_changed = [&] { ++view_changes; };
+  view.show_early = [&](std::string_view text) { early += text; };
+  view.view_changed = [&] { ++view_changes; };
   context.progress.show = [&](int percent) { last_percent = percent; };
-  ASSERT_TRUE(LoadProgramIntoView(program, "", ProgramWithLines(50)));
-  EXPECT_EQ(early, program.ViewText.substr(0, early.size()));
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, "", ProgramWithLines(50)));
+  EXPECT_EQ(early, view.ViewText.substr(0, early.size()));
   EXPECT_EQ(std::count(early.begin(), early.end(), '\n'), 38);
   EXPECT_EQ(view_changes, 1);
   EXPECT_EQ(last_percent, 100);
 }
 
 TEST(HasChanges, EndOnlyBodyCountsAsChanged) {
-  AppContext context;
-  Program program(context);
-  ASSERT_TRUE(LoadProgramIntoView(program, "", Crlf("DEF p( )\nEND\n")));
+  CommandEnv context;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, "", Crlf("DEF p( )\nEND\n")));
   EXPECT_EQ(program.LineCount(), 2);
   EXPECT_TRUE(HasChanges(program));
 
   Fixture f;
-  ASSERT_TRUE(LoadProgramIntoView(program, f.dat, f.src));
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, f.dat, f.src));
   EXPECT_FALSE(HasChanges(program));
-  program.Record(1).Modified = true;
-  program.Record(7).Modified = true;
+  program.EditRecord(1).Modified = true;
+  program.EditRecord(7).Modified = true;
   EXPECT_TRUE(HasChanges(program));
   BuildSrcText(program);
   EXPECT_FALSE(HasChanges(program));
@@ -270,37 +282,37 @@ TEST(HasChanges, EndOnlyBodyCountsAsChanged) {
 
 TEST(RebuildView, RenumbersMotionsFromTheRecords) {
   Fixture f;
-  AppContext context;
-  Program program(context);
-  ASSERT_TRUE(LoadProgramIntoView(program, f.dat, f.src));
+  CommandEnv context;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, f.dat, f.src));
   // A command removes record 4 (the first motion) and rebuilds the view.
-  for (int k = 4; k < program.LineCount(); ++k) program.Record(k) = program.Record(k + 1);
-  program.Record(program.LineCount()) = LineRecord();
-  --program.LineCount();
+  program.RemoveRecords({4, 4});
   int changes = 0;
-  program.view_changed = [&] { ++changes; };
-  RebuildView(program);
+  view.view_changed = [&] { ++changes; };
+  RebuildView(program, view);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(program.Record(5).MotionNo, 1);
-  EXPECT_EQ(program.ViewText.substr(program.Record(5).ViewStart, program.Record(5).ViewLength),
+  EXPECT_EQ(view.ViewText.substr(program.Record(5).ViewStart, program.Record(5).ViewLength),
             "1: PTP P1 CONT Vel=100 % PDAT1 Tool[1] Base[2]\r\n");
-  EXPECT_EQ(program.LastShownLine, 11);
+  EXPECT_EQ(view.LastShownLine, 11);
 }
 
 TEST(PrintTable, SameViewFromTheSourceAloneWithoutTouchingTheProgram) {
   Fixture f;
-  AppContext context;
-  Program program(context);
-  ASSERT_TRUE(LoadProgramIntoView(program, f.dat, f.src));
+  CommandEnv context;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, f.dat, f.src));
   auto table = std::make_unique<LineTable>();
-  std::string view;
-  ASSERT_TRUE(LoadPrintTable(program, *table, f.src, &view));
-  EXPECT_EQ(view, kView);
+  std::string print_view;
+  ASSERT_TRUE(LoadPrintTable(program, context, *table, f.src, &print_view));
+  EXPECT_EQ(print_view, kView);
   EXPECT_EQ(table->LineCount, 12);
   EXPECT_EQ((*table)[6].MotionType, kPtp);
   EXPECT_EQ((*table)[6].Point1Name, "");  // points are not looked up for printing
-  EXPECT_EQ(program.ViewText, kView);
-  EXPECT_FALSE(LoadPrintTable(program, *table, ProgramWithLines(3001), &view));
+  EXPECT_EQ(view.ViewText, kView);
+  EXPECT_FALSE(LoadPrintTable(program, context, *table, ProgramWithLines(3001), &print_view));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "program/basis_motion.h"
 #include "program/program.h"
 #include "program/user_motion.h"
@@ -24,8 +24,8 @@ const std::string kMotion = Crlf(
     "DECL LDAT SLD1={VEL 0.01,ACC 100,APO_DIST 2}");
 
 TEST(MotionTypeOf, FirstMatchWins) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   program.UserMotionCommands[14].CommandName = "UMOVE";
   struct Case {
     std::string text;
@@ -126,8 +126,8 @@ TEST(CallArgument, KthArgumentUntrimmed) {
 }
 
 TEST(UserCallParams, BuildsParaLinesFromTheCommandsPositions) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   UserMotionCommand& command = program.UserMotionCommands[1];
   command.CommandName = "UMOVE";
   command.PointNoParam = 1;
@@ -146,22 +146,23 @@ TEST(UserCallParams, BuildsParaLinesFromTheCommandsPositions) {
 }
 
 Program& LoadedSections(Program& program) {
-  program.DatPositions = Crlf(
-      "DECL E6POS XP1={X 1,Y 2,Z 3,A 4,B 5,C 6}\nDECL E6POS XP2={X 7}\nDECL E6POS XP3={X 8}\n"
-      "DECL E6POS XS1={X 9}\n");
-  program.DatMotion = kMotion;
+  program.ReplaceSection(
+      DatSection::kPositions,
+      Crlf("DECL E6POS XP1={X 1,Y 2,Z 3,A 4,B 5,C 6}\nDECL E6POS XP2={X 7}\nDECL E6POS XP3={X 8}\n"
+           "DECL E6POS XS1={X 9}\n"));
+  program.ReplaceSection(DatSection::kMotion, kMotion);
   return program;
 }
 
 TEST(ParseMotionRecord, BasisFoldReadsPointsAndData) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   LoadedSections(program);
-  program.LineCount() = 3;
-  program.Record(2).Text = Crlf(
+  program.InsertRecords(0, std::vector<LineRecord>(3));
+  program.EditRecord(2).Text = Crlf(
       ";FOLD CIRC P2 P3;%{PE}%MZEVOTPBASIS,%P 1:CIRC, 2:P2, 3:P3, 4:C_DIS, 6:0.2, 8:CPDAT2\n"
       "CIRC XP2, XP3\n;ENDFOLD\n");
-  ParseMotionRecord(program, 2);
+  ParseMotionRecord(program, 2, nullptr);
   const LineRecord& r = program.Record(2);
   EXPECT_TRUE(r.Parsed);
   EXPECT_EQ(r.Syntax, 2);
@@ -174,27 +175,27 @@ TEST(ParseMotionRecord, BasisFoldReadsPointsAndData) {
   EXPECT_EQ(r.MotionData2, "FP2={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}");
 
   // Parsed keeps the fields until a command clears it; a re-parse starts from empty fields.
-  program.Record(2).Text = "a=1\r\n";
-  ParseMotionRecord(program, 2);
+  program.EditRecord(2).Text = "a=1\r\n";
+  ParseMotionRecord(program, 2, nullptr);
   EXPECT_EQ(r.Point1Name, "XP3");
-  program.Record(2).Parsed = false;
-  ParseMotionRecord(program, 2);
+  program.EditRecord(2).Parsed = false;
+  ParseMotionRecord(program, 2, nullptr);
   EXPECT_EQ(r.Point1Name, "");
   EXPECT_EQ(r.MotionData, "");
 }
 
 TEST(ParseMotionRecord, UserFoldAndUserCall) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   LoadedSections(program);
   program.UserMotionCommands[0].CommandName = "UMOVE";
   program.UserMotionCommands[0].VelParam = 2;
-  program.LineCount() = 3;
-  program.Record(2).Text = Crlf(
+  program.InsertRecords(0, std::vector<LineRecord>(3));
+  program.EditRecord(2).Text = Crlf(
       ";FOLD LIN S1;%{PE}%MZEVOTPUSER,%P 1:LIN\nLDAT_ACT=SLD1\nFDAT_ACT=FS1\nLIN XS1\n;ENDFOLD\n");
-  program.Record(3).Text = Crlf("; FOLD UMOVE;%MZEVOTPUSER\nUMOVE(7, 0.5)\n;ENDFOLD\n");
-  ParseMotionRecord(program, 2);
-  ParseMotionRecord(program, 3);
+  program.EditRecord(3).Text = Crlf("; FOLD UMOVE;%MZEVOTPUSER\nUMOVE(7, 0.5)\n;ENDFOLD\n");
+  ParseMotionRecord(program, 2, nullptr);
+  ParseMotionRecord(program, 3, nullptr);
   const LineRecord& fold = program.Record(2);
   EXPECT_EQ(fold.Syntax, 1);
   EXPECT_EQ(fold.Point1Name, "XS1");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -66,8 +66,8 @@ TEST(ParseUserMotionCommand, NamesAndParameterPositions) {
 }
 
 TEST_F(ProgramFolderTest, ReadsParaIniIntoTheTableInFileOrder) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   program.UserMotionCommands[1].CommandName = "OLD1";
   program.UserMotionCommands[1].ToolNoParam = 5;
   program.UserMotionCommands[2].CommandName = "KEPT";
@@ -87,8 +87,8 @@ TEST_F(ProgramFolderTest, ReadsParaIniIntoTheTableInFileOrder) {
 }
 
 TEST_F(ProgramFolderTest, SortsUserTechKeywordsIntoThreeLists) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   program.TechKeywords.on = {"STALE"};
   std::string ini = "[HOT_ONLINE_USERTECHKEY]\r\n";
   const char* values[] = {"SEAM_ON", "SEAM_OFF", "SEAM_SWITCH", "GLUE_ON_OFF", "X_ON"};

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "base/wildcard.h"
 #include "program/lines.h"
@@ -62,7 +63,8 @@ enum class PointKind { kOrdinary, kMaster };
 
 bool CleanPoints(Program& program, const SourceUse& source, PointKind kind, CleaningProgress& bar) {
   bool removed_any = false;
-  for (const std::string& line : Lines(program.DatPositions)) {
+  std::string positions = program.DatPositions();
+  for (const std::string& line : Lines(program.DatPositions())) {
     bar.Step();
     const std::string upper = ToUpper(line);
     const bool master = IsMasterPointLine(upper);
@@ -71,15 +73,17 @@ bool CleanPoints(Program& program, const SourceUse& source, PointKind kind, Clea
     const std::string name = NameBeforeAggregate(upper, upper.find("E6POS") + 5);
     if (name.empty()) continue;
     bool removed = false;
-    RemoveIfNotUsed(source, " " + name, &program.DatPositions, false, &removed);
+    RemoveIfNotUsed(source, " " + name, &positions, false, &removed);
     removed_any |= removed;
   }
+  if (removed_any) program.ReplaceSection(DatSection::kPositions, std::move(positions));
   return removed_any;
 }
 
 bool CleanMotionData(Program& program, const SourceUse& source, CleaningProgress& bar) {
   bool removed_any = false;
-  for (const std::string& line : Lines(program.DatMotion)) {
+  std::string motion = program.DatMotion();
+  for (const std::string& line : Lines(program.DatMotion())) {
     bar.Step();
     const std::string upper = ToUpper(line);
     if (!MatchesPattern(upper, "*PDAT*={*") && !MatchesPattern(upper, "*LDAT*={*") &&
@@ -91,9 +95,10 @@ bool CleanMotionData(Program& program, const SourceUse& source, CleaningProgress
     const std::string name = NameBeforeAggregate(upper, word + 4);
     if (name.empty()) continue;
     bool removed = false;
-    RemoveIfNotUsed(source, name, &program.DatMotion, false, &removed);
+    RemoveIfNotUsed(source, name, &motion, false, &removed);
     removed_any |= removed;
   }
+  if (removed_any) program.ReplaceSection(DatSection::kMotion, std::move(motion));
   return removed_any;
 }
 
@@ -120,11 +125,11 @@ void ResetLastNames(std::string& other) {
 // lang-key: FileCleaned
 // lang-key: OK
 // lang-key: not OK
-bool Clean(Program& program, PointKind kind) {
-  AppContext& context = program.context();
+Outcome Clean(Program& program, PointKind kind, CommandEnv& context) {
+  const CommandScope scope(context);
   const std::string_view title_key = kind == PointKind::kMaster ? "mnuCleanMaster" : "mnuCleanFile";
   const std::string_view result_key = kind == PointKind::kMaster ? "mnuCleanMaster" : "FileCleaned";
-  context.AddMessage(context.AssistantText(title_key), "220", context.AssistantText("On"));
+  context.AddMessage(context.AssistantText(title_key), msg::kCleaning, context.AssistantText("On"));
 
   const SourceUse source(program);
   CleaningProgress bar(context.progress);
@@ -133,12 +138,14 @@ bool Clean(Program& program, PointKind kind) {
   bar.Fill();
 
   if (removed) {
-    ResetLastNames(program.DatOther);
-    for (int k = 1; k <= program.LineCount(); ++k) program.Record(k).Modified = true;
+    std::string other = program.DatOther();
+    ResetLastNames(other);
+    program.ReplaceSection(DatSection::kOther, std::move(other));
+    for (int k = 1; k <= program.LineCount(); ++k) program.EditRecord(k).Modified = true;
   }
-  context.AddMessage(context.AssistantText(result_key), "230",
+  context.AddMessage(context.AssistantText(result_key), msg::kCleanResult,
                      context.AssistantText(removed ? "OK" : "not OK"));
-  return removed;
+  return removed ? scope.Ok() : scope.Refused();
 }
 
 }  // namespace
@@ -202,12 +209,12 @@ bool RemoveIfNotUsed(const SourceUse& source, std::string_view name, std::string
   return gone;
 }
 
-bool CleanFile(Program& program) {
-  return Clean(program, PointKind::kOrdinary);
+Outcome CleanFile(Program& program, CommandEnv& env) {
+  return Clean(program, PointKind::kOrdinary, env);
 }
 
-bool CleanMaster(Program& program) {
-  return Clean(program, PointKind::kMaster);
+Outcome CleanMaster(Program& program, CommandEnv& env) {
+  return Clean(program, PointKind::kMaster, env);
 }
 
 std::string LastBasisResetRecord() {

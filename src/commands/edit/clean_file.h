@@ -5,8 +5,11 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/outcome.h"
+
 namespace velmora {
 
+struct CommandEnv;
 class Program;
 
 // The used test: a name counts as used when the upper-case text of some source record holds
@@ -38,11 +41,11 @@ bool RemoveIfNotUsed(const SourceUse& source, std::string_view name, std::string
 
 // `CleanFile`: removes unused E6POS points (not the master points) and motion data, with
 // messages "220" and "230" and progress. When something went, LAST_BASIS and LAST_XP_POINT
-// are reset and every record is marked changed. True when something was removed.
-bool CleanFile(Program& program);
+// are reset and every record is marked changed. Ok when something was removed, else refused.
+Outcome CleanFile(Program& program, CommandEnv& env);
 
 // `CleanMaster`: as CleanFile, for the master points (E6POS M...) instead of ordinary points.
-bool CleanMaster(Program& program);
+Outcome CleanMaster(Program& program, CommandEnv& env);
 
 // The LAST_BASIS value written after a cleaning removed something.
 std::string LastBasisResetRecord();

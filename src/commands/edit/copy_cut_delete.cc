@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "commands/edit/clean_file.h"
 #include "commands/edit/clipboard_commands.h"
 #include "commands/edit/record_range.h"
@@ -15,90 +16,83 @@ namespace {
 
 // A block longer than the clipboard holds is refused whole: cutting part of it, or cutting it
 // all while keeping part, would lose records.
-bool FitsClipboard(Program& program, RecordRange range, std::string_view text_key,
+bool FitsClipboard(CommandEnv& env, RecordRange range, std::string_view text_key,
                    std::string_view number) {
   if (range.count() <= kMaxClipboardRecords) return true;
-  AppContext& context = program.context();
-  context.AddMessage(
-      context.AssistantText(text_key), number,
-      context.AssistantText("not_OK") + ": " +
-          context.AssistantTextWithParam("ClipboardLimit", std::to_string(kMaxClipboardRecords)));
+  env.AddMessage(
+      env.AssistantText(text_key), number,
+      env.AssistantText("not_OK") + ": " +
+          env.AssistantTextWithParam("ClipboardLimit", std::to_string(kMaxClipboardRecords)));
   return false;
 }
 
-void FillClipboard(Program& program, RecordRange range, Clipboard& clipboard, bool from_cut) {
+void FillClipboard(Program& program, RecordRange range, Clipboard& clipboard, bool from_cut,
+                   VarAccess* controller) {
   clipboard.entries.clear();
   for (int k = range.first; k <= range.last; ++k) {
-    ParseMotionRecord(program, k);
+    ParseMotionRecord(program, k, controller);
     clipboard.entries.push_back(program.Record(k));
   }
   clipboard.from_cut = from_cut;
 }
 
+// A program left without statements keeps its closing record.
+void KeepClosingRecord(Program& program, LineRecord end) {
+  if (program.LineCount() != 1) return;
+  end.Modified = true;
+  program.InsertRecords(1, {std::move(end)});
+}
+
 }  // namespace
 
-bool CopySections(Program& program, Clipboard& clipboard, bool block_marked) {
-  RecordRange range = BlockOrCurrent(program, block_marked);
+Outcome CopySections(Program& program, RecordRange selection, Clipboard& clipboard,
+                     CommandEnv& env) {
+  const CommandScope scope(env);
   // The record at the larger end of a block is not copied.
-  if (HasMarkedBlock(program, block_marked) && program.BlockStart != program.BlockEnd) {
-    range.last = std::min(range.last, std::max(program.BlockStart, program.BlockEnd) - 1);
-  }
-  if (range.empty() || !FitsClipboard(program, range, "Copy", "110")) return false;
-  FillClipboard(program, range, clipboard, false);
-  program.context().AddMessage(program.context().AssistantText("Copy"), "110", "OK");
-  return true;
+  if (selection.first != selection.last) --selection.last;
+  const RecordRange range = WithinRecords(program, selection);
+  if (range.empty() || !FitsClipboard(env, range, "Copy", msg::kCopy)) return scope.Refused();
+  FillClipboard(program, range, clipboard, false, env.controller);
+  env.AddMessage(env.AssistantText("Copy"), msg::kCopy, "OK");
+  return scope.Ok();
 }
 
-bool CutSections(Program& program, Clipboard& clipboard, bool block_marked) {
-  const RecordRange range = BlockOrCurrent(program, block_marked);
-  if (range.empty() || !FitsClipboard(program, range, "Cut", "100")) return false;
-  FillClipboard(program, range, clipboard, true);
-  RemoveRecords(program, range);
+Outcome CutSections(Program& program, RecordRange selection, Clipboard& clipboard,
+                    CommandEnv& env) {
+  const CommandScope scope(env);
+  const RecordRange range = WithinRecords(program, selection);
+  if (range.empty() || !FitsClipboard(env, range, "Cut", msg::kCut)) return scope.Refused();
+  FillClipboard(program, range, clipboard, true, env.controller);
+  program.RemoveRecords(range);
   if (program.LineCount() == 1) {
     // The closing record stays in the program, so it is no part of what was cut.
-    LineRecord& end = program.Record(2);
-    end = clipboard.entries.back();
-    end.Modified = true;
-    program.LineCount() = 2;
+    KeepClosingRecord(program, clipboard.entries.back());
     clipboard.entries.pop_back();
   }
-  program.BlockStart = 0;
-  program.BlockEnd = 0;
-  program.context().AddMessage(program.context().AssistantText("Cut"), "100", "OK");
-  CleanFile(program);
-  RebuildView(program);
-  KeepCurrentLineShown(program);
-  return true;
+  env.AddMessage(env.AssistantText("Cut"), msg::kCut, "OK");
+  CleanFile(program, env);
+  Outcome outcome = scope.Ok();
+  outcome.view = {.rebuild = true, .current = std::nullopt, .keep_current_shown = true};
+  return outcome;
 }
 
-bool DeleteSections(Program& program, bool block_marked) {
-  const RecordRange range = BlockOrCurrent(program, block_marked);
-  if (range.empty()) return false;
-  RemoveRecords(program, range);
+Outcome DeleteSections(Program& program, RecordRange selection, int current, CommandEnv& env) {
+  const CommandScope scope(env);
+  const RecordRange range = WithinRecords(program, selection);
+  if (range.empty()) return scope.Refused();
+  program.RemoveRecords(range);
   if (program.LineCount() == 1) {
-    LineRecord& end = program.Record(2);
-    end = LineRecord();
+    LineRecord end;
     end.Text = "END\r\n";
-    end.Modified = true;
-    program.Record(1).Modified = true;
-    program.LineCount() = 2;
+    KeepClosingRecord(program, std::move(end));
+    program.EditRecord(1).Modified = true;
   }
-  program.CurrentLine -= program.CurrentLine == range.first ? 1 : range.count();
-  program.BlockStart = 0;
-  program.BlockEnd = 0;
-  program.context().AddMessage(program.context().AssistantText("Delete"), "130", "OK");
-  CleanFile(program);
-  RebuildView(program);
-  KeepCurrentLineShown(program);
-  return true;
-}
-
-SelectAllState SelectAll(Program& program) {
-  if (program.FirstShownLine == 0) return {};
-  program.BlockStart = program.FirstShownLine;
-  program.BlockEnd = program.LastShownLine;
-  program.CurrentLine = program.FirstShownLine;
-  return {.BlockMarked = true, .SelectAllActive = true};
+  current -= current == range.first ? 1 : range.count();
+  env.AddMessage(env.AssistantText("Delete"), msg::kDelete, "OK");
+  CleanFile(program, env);
+  Outcome outcome = scope.Ok();
+  outcome.view = {.rebuild = true, .current = current, .keep_current_shown = true};
+  return outcome;
 }
 
 }  // namespace velmora

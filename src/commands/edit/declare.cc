@@ -14,8 +14,10 @@ std::string NameOf(std::string_view declaration) {
   return ToUpper(Trim(declaration.substr(0, declaration.find('='))));
 }
 
-void AppendDeclaration(std::string& section, std::string_view keyword, std::string_view text) {
-  section.append(kCrLf).append(keyword).append(text);
+void AppendDeclaration(Program& program, std::string_view keyword, std::string_view text) {
+  std::string line(kCrLf);
+  line.append(keyword).append(text);
+  program.AppendToSection(DatSection::kMotion, line);
 }
 
 }  // namespace
@@ -45,15 +47,16 @@ DeclaredNames::DeclaredNames(const Program& program) {
       if (!name.empty()) names.insert(std::move(name));
     }
   };
-  read(program.DatPositions, points_);
-  read(program.DatMotion, data_);
+  read(program.DatPositions(), points_);
+  read(program.DatMotion(), data_);
 }
 
-void DeclarePoint(Program& program, DeclaredNames& declared, std::string_view declaration) {
+void DeclarePoint(Program& program, CommandEnv& env, DeclaredNames& declared,
+                  std::string_view declaration) {
   std::string name = NameOf(declaration);
   if (name.empty() || declared.HasPoint(name)) return;
   // A value that is neither a position nor axis values is listed and not declared.
-  if (AppendPositionDecl(program, declaration)) declared.AddPoint(std::move(name));
+  if (AppendPositionDecl(program, env, declaration)) declared.AddPoint(std::move(name));
 }
 
 void DeclareMotionData(Program& program, DeclaredNames& declared, std::string_view lines) {
@@ -62,11 +65,11 @@ void DeclareMotionData(Program& program, DeclaredNames& declared, std::string_vi
     std::string name = NameOf(line);
     if (name.empty() || !Contains(line, "=") || declared.HasMotionData(name)) continue;
     if (name.starts_with("F")) {
-      AppendDeclaration(program.DatMotion, "DECL FDAT ", line);
+      AppendDeclaration(program, "DECL FDAT ", line);
     } else if (name.starts_with("PP")) {
-      AppendDeclaration(program.DatMotion, "DECL PDAT ", line);
+      AppendDeclaration(program, "DECL PDAT ", line);
     } else if (name.starts_with("LC")) {
-      AppendDeclaration(program.DatMotion, "DECL LDAT ", line);
+      AppendDeclaration(program, "DECL LDAT ", line);
     } else {
       continue;
     }
@@ -81,11 +84,11 @@ void RestoreUserMotionData(Program& program, DeclaredNames& declared, const Line
   const std::string frame = Trim(PopLine(lines));
   const bool pdat = Contains(ToUpper(record.Text), "PDAT_ACT");
   if (std::string name = NameOf(motion); !name.empty() && !declared.HasMotionData(name)) {
-    AppendDeclaration(program.DatMotion, pdat ? "DECL PDAT " : "DECL LDAT ", motion);
+    AppendDeclaration(program, pdat ? "DECL PDAT " : "DECL LDAT ", motion);
     declared.AddMotionData(std::move(name));
   }
   if (std::string name = NameOf(frame); !name.empty() && !declared.HasMotionData(name)) {
-    AppendDeclaration(program.DatMotion, "DECL FDAT ", frame);
+    AppendDeclaration(program, "DECL FDAT ", frame);
     declared.AddMotionData(std::move(name));
   }
 }

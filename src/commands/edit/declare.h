@@ -7,6 +7,7 @@
 
 namespace velmora {
 
+struct CommandEnv;
 class Program;
 struct LineRecord;
 
@@ -33,7 +34,8 @@ class DeclaredNames {
 };
 
 // Appends the point declaration name={value} to DatPositions unless the name is declared.
-void DeclarePoint(Program& program, DeclaredNames& declared, std::string_view declaration);
+void DeclarePoint(Program& program, CommandEnv& env, DeclaredNames& declared,
+                  std::string_view declaration);
 
 // Appends the motion-data lines (FDAT, PDAT "PP...", LDAT "LC...", each name={...}) to
 // DatMotion, each unless its name is declared. Empty lines and lines of another form are left

@@ -52,16 +52,16 @@ int HighestNumber(std::string_view section, std::initializer_list<std::string_vi
 int NextPointNumber(const Program& program, std::string_view prefix) {
   const std::string p(prefix);
   const std::string xp = "X" + p;
-  const int points = HighestNumber(program.DatPositions, {"POS ", "AXIS "}, {p, xp});
+  const int points = HighestNumber(program.DatPositions(), {"POS ", "AXIS "}, {p, xp});
   // A leftover frame-data declaration of a point would clash with the new point's frame data.
-  const int frames = HighestNumber(program.DatMotion, {"FDAT F"}, {p});
+  const int frames = HighestNumber(program.DatMotion(), {"FDAT F"}, {p});
   return std::max(points, frames) + 1;
 }
 
 MotionDataCounters NextMotionDataNumbers(const Program& program) {
   MotionDataCounters next;
-  next.pdat = HighestNumber(program.DatMotion, {"PPDAT"}, {""}) + 1;
-  next.lcpdat = HighestNumber(program.DatMotion, {"LCPDAT"}, {""}) + 1;
+  next.pdat = HighestNumber(program.DatMotion(), {"PPDAT"}, {""}) + 1;
+  next.lcpdat = HighestNumber(program.DatMotion(), {"LCPDAT"}, {""}) + 1;
   next.pdat = std::max(next.pdat, 1);
   next.lcpdat = std::max(next.lcpdat, 1);
   return next;

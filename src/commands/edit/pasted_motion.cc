@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "commands/edit/declare.h"
 #include "commands/edit/record_range.h"
@@ -43,7 +44,7 @@ void ClearMasters(LineRecord& record) {
 }
 
 // Renames one point of the record; the old name is returned for the motion-data renaming.
-std::string RenamePoint(Program& program, LineRecord& record, std::string& name,
+std::string RenamePoint(Program& program, CommandEnv& env, LineRecord& record, std::string& name,
                         std::string& declaration, std::string_view value, PasteNames& names) {
   const std::string old_name = name;
   if (IsHome(name)) {
@@ -53,7 +54,7 @@ std::string RenamePoint(Program& program, LineRecord& record, std::string& name,
   name = names.NextPoint(record.Syntax);
   declaration = name + "=" + std::string(value);
   RenamePointInSection(old_name, name, record);
-  DeclarePoint(program, names.declared(), declaration);
+  DeclarePoint(program, env, names.declared(), declaration);
   return old_name;
 }
 
@@ -69,17 +70,17 @@ std::string PasteNames::NextPoint(int syntax) {
   return (syntax == 2 ? "X" : "") + letter_ + std::to_string(next_point_++);
 }
 
-LineRecord RenamedMotion(Program& program, const LineRecord& base, std::string_view value,
-                         PasteNames& names) {
+LineRecord RenamedMotion(Program& program, CommandEnv& env, const LineRecord& base,
+                         std::string_view value, PasteNames& names) {
   LineRecord record = base;
   record.Modified = true;
   ClearMasters(record);
   std::string old1 = record.Point1Name, old2 = record.Point2Name;
   if (!record.Point1Name.empty()) {
-    RenamePoint(program, record, record.Point1Name, record.Point1Decl, value, names);
+    RenamePoint(program, env, record, record.Point1Name, record.Point1Decl, value, names);
   }
   if (!record.Point2Name.empty() && !IsHome(record.Point2Name)) {
-    RenamePoint(program, record, record.Point2Name, record.Point2Decl,
+    RenamePoint(program, env, record, record.Point2Name, record.Point2Decl,
                 ValueAfterEquals(base.Point2Decl), names);
   }
   if (record.Syntax == 2) {
@@ -105,12 +106,13 @@ LineRecord UnchangedCopy(const LineRecord& entry) {
   return record;
 }
 
-void DeclareOwnData(Program& program, const LineRecord& entry, DeclaredNames& declared) {
+void DeclareOwnData(Program& program, CommandEnv& env, const LineRecord& entry,
+                    DeclaredNames& declared) {
   if (!entry.Point1Name.empty() && !IsHome(entry.Point1Name)) {
-    DeclarePoint(program, declared, entry.Point1Decl);
+    DeclarePoint(program, env, declared, entry.Point1Decl);
   }
   if (!entry.Point2Name.empty() && !IsHome(entry.Point2Name)) {
-    DeclarePoint(program, declared, entry.Point2Decl);
+    DeclarePoint(program, env, declared, entry.Point2Decl);
   }
   if (entry.Syntax == 2) {
     DeclareMotionData(program, declared, entry.MotionData);
@@ -120,43 +122,39 @@ void DeclareOwnData(Program& program, const LineRecord& entry, DeclaredNames& de
   }
 }
 
-int PasteInsertionPoint(const Program& program) {
+int PasteInsertionPoint(const Program& program, int current) {
   if (program.LineCount() == 2) return 1;
-  int after = std::clamp(program.CurrentLine, 1, program.LineCount());
+  int after = std::clamp(current, 1, program.LineCount());
   if (after > 1 && IsEndStatement(program.Record(after))) --after;
   return after;
 }
 
-void InsertPasted(Program& program, int after, std::vector<LineRecord> records) {
+ViewUpdate InsertPasted(Program& program, int after, int current, std::vector<LineRecord> records,
+                        VarAccess* controller) {
   const int count = static_cast<int>(records.size());
-  InsertRecords(program, after, std::move(records));
+  program.InsertRecords(after, std::move(records));
   // The data sections stay as they are while the inserted records are read again, so one index
   // of them serves every record.
-  const MotionLookups lookups(program, count > 1);
+  const MotionLookups lookups(program, count > 1, controller);
   for (int k = after + 1; k <= after + count; ++k) {
-    LineRecord& record = program.Record(k);
-    if (!IsPathMotion(record)) continue;
+    if (!IsPathMotion(program.Record(k))) continue;
+    LineRecord& record = program.EditRecord(k);
     record.Parsed = false;
     ParseMotionRecord(program, record, lookups);
     record.Pos1 = CartesianComponents(ToUpper(record.Point1Decl));
   }
-  if (program.CurrentLine < 2) program.CurrentLine = 2;
-  program.BlockStart = 0;
-  program.BlockEnd = 0;
-  RebuildView(program);
+  return {.rebuild = true, .current = std::max(current, 2), .keep_current_shown = false};
 }
 
-void ListTableFull(Program& program, std::string_view text_key, std::string_view number) {
-  AppContext& context = program.context();
+void ListTableFull(CommandEnv& context, std::string_view text_key, std::string_view number) {
   context.AddMessage(
       context.AssistantText(text_key), number,
       context.AssistantText("not_OK") + ": " +
           context.AssistantTextWithParam("LineTableLimit", std::to_string(kMaxRecords - 1)));
 }
 
-void ListClipboardEmpty(Program& program, std::string_view text_key) {
-  AppContext& context = program.context();
-  context.AddMessage(context.AssistantText(text_key), "122",
+void ListClipboardEmpty(CommandEnv& context, std::string_view text_key) {
+  context.AddMessage(context.AssistantText(text_key), msg::kReversePath,
                      context.AssistantText("no Data in Temp, ") + context.AssistantText("not_OK"));
 }
 

@@ -5,13 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "commands/edit/declare.h"
 #include "commands/edit/new_names.h"
 #include "program/line_record.h"
 
 namespace velmora {
 
+struct CommandEnv;
 class Program;
+class VarAccess;
 
 // The names a paste hands out: points <letter>N (TP_USER) or X<letter>N (TP_BASIS) from the
 // first free N on, and motion data PPDAT<n>/LCPDAT<n>.
@@ -32,28 +35,30 @@ class PasteNames {
 // A copy of `base` that moves to a new point of value `value` (the text inside the braces'
 // declaration after "="), with its auxiliary point and motion data under new names too, all
 // declared in the data file. XHOME keeps its name and gets no declaration.
-LineRecord RenamedMotion(Program& program, const LineRecord& base, std::string_view value,
-                         PasteNames& names);
+LineRecord RenamedMotion(Program& program, CommandEnv& env, const LineRecord& base,
+                         std::string_view value, PasteNames& names);
 
 // A copy of `entry` inserted as it is.
 LineRecord UnchangedCopy(const LineRecord& entry);
 
 // Declares the entry's own points and motion data where they are missing (a Cut removed them).
-void DeclareOwnData(Program& program, const LineRecord& entry, DeclaredNames& declared);
+void DeclareOwnData(Program& program, CommandEnv& env, const LineRecord& entry,
+                    DeclaredNames& declared);
 
 // The record after which a paste inserts: the current record, or the one before the closing
 // END so that nothing lands behind it.
-int PasteInsertionPoint(const Program& program);
+int PasteInsertionPoint(const Program& program, int current);
 
 // Inserts the records after `after`, reads the motion fields of the inserted motions again from
-// their new texts and declarations, rebuilds the view and makes the first inserted record
-// current when the paste went in before the current record.
-void InsertPasted(Program& program, int after, std::vector<LineRecord> records);
+// their new texts and declarations, and answers what the view does: rebuild, with the current
+// record kept (record 2 at least).
+ViewUpdate InsertPasted(Program& program, int after, int current, std::vector<LineRecord> records,
+                        VarAccess* controller);
 
 // Lists the refusal of a paste that does not fit into the line table.
-void ListTableFull(Program& program, std::string_view text_key, std::string_view number);
+void ListTableFull(CommandEnv& env, std::string_view text_key, std::string_view number);
 
 // The empty-clipboard message of Paste ("Paste") and Reverse path ("ReversePath").
-void ListClipboardEmpty(Program& program, std::string_view text_key);
+void ListClipboardEmpty(CommandEnv& env, std::string_view text_key);
 
 }  // namespace velmora

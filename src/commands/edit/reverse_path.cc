@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "commands/edit/clipboard_commands.h"
 #include "commands/edit/pasted_motion.h"
 #include "commands/edit/record_range.h"
@@ -20,18 +21,17 @@ bool IsNamedPoint(const std::string& name) {
   return !name.empty() && name != "XHOME";
 }
 
-bool HasNamedPoints(Program& program) {
+bool HasNamedPoints(Program& program, VarAccess* controller) {
   for (int k = 2; k <= program.LineCount(); ++k) {
-    ParseMotionRecord(program, k);
+    ParseMotionRecord(program, k, controller);
     const LineRecord& record = program.Record(k);
     if (IsNamedPoint(record.Point1Name) || IsNamedPoint(record.Point2Name)) return true;
   }
   return false;
 }
 
-bool BlockHoldsCirc(const Program& program, bool block_marked) {
-  if (!HasMarkedBlock(program, block_marked)) return false;
-  const RecordRange block = BlockOrCurrent(program, true);
+bool BlockHoldsCirc(const Program& program, RecordRange marked_block) {
+  const RecordRange block = WithinRecords(program, marked_block);
   for (int k = block.first; k <= block.last; ++k) {
     if (program.Record(k).MotionType == kCirc) return true;
   }
@@ -44,29 +44,30 @@ std::string ValueOf(const LineRecord& entry) {
 
 }  // namespace
 
-bool ReversePath(Program& program, const Clipboard& clipboard, bool block_marked) {
-  AppContext& context = program.context();
+Outcome ReversePath(Program& program, RecordRange marked_block, int current_line,
+                    const Clipboard& clipboard, CommandEnv& context) {
+  const CommandScope scope(context);
   if (clipboard.empty()) {
-    ListClipboardEmpty(program, "ReversePath");
-    return false;
+    ListClipboardEmpty(context, "ReversePath");
+    return scope.Refused();
   }
-  if (BlockHoldsCirc(program, block_marked) && clipboard.count() > 2) {
-    context.AddMessage(context.AssistantText("ReversePath"), "122",
+  if (BlockHoldsCirc(program, marked_block) && clipboard.count() > 2) {
+    context.AddMessage(context.AssistantText("ReversePath"), msg::kReversePath,
                        context.AssistantText("CircInHereCanNotexecut"));
-    return false;
+    return scope.Refused();
   }
-  if (program.LineCount() < 1) return false;
+  if (program.LineCount() < 1) return scope.Refused();
   if (!TableHasRoomFor(program, clipboard.count())) {
-    ListTableFull(program, "ReversePath", "122");
-    return false;
+    ListTableFull(context, "ReversePath", msg::kReversePath);
+    return scope.Refused();
   }
 
   const std::vector<LineRecord>& c = clipboard.entries;  // c[k - 1] is entry k
   const int n = clipboard.count();
-  const bool named_points = HasNamedPoints(program);
+  const bool named_points = HasNamedPoints(program, context.controller);
   PasteNames names(program, "R");
-  const int after = PasteInsertionPoint(program);
-  if (after >= 2) ParseMotionRecord(program, after);
+  const int after = PasteInsertionPoint(program, current_line);
+  if (after >= 2) ParseMotionRecord(program, after, context.controller);
   const LineRecord& current = program.Record(after);
   const LineRecord& last = c[n - 1];
 
@@ -76,7 +77,7 @@ bool ReversePath(Program& program, const Clipboard& clipboard, bool block_marked
 
   if (IsPathMotion(current) && IsPathMotion(last) && current.Point1Decl != last.Point1Decl) {
     // First back to Pn.
-    inserted.push_back(RenamedMotion(program, last, ValueOf(last), names));
+    inserted.push_back(RenamedMotion(program, context, last, ValueOf(last), names));
     previous = n - 1;
     k = n - 2;
   } else if (IsPathMotion(current) && IsPathMotion(last)) {
@@ -86,7 +87,7 @@ bool ReversePath(Program& program, const Clipboard& clipboard, bool block_marked
       if (!IsPathMotion(before)) {
         inserted.push_back(UnchangedCopy(before));
       } else {
-        inserted.push_back(RenamedMotion(program, last, ValueOf(before), names));
+        inserted.push_back(RenamedMotion(program, context, last, ValueOf(before), names));
         previous = n - 2;
       }
     }
@@ -95,13 +96,13 @@ bool ReversePath(Program& program, const Clipboard& clipboard, bool block_marked
              !named_points) {
     // A cut path put back into a program without points: the entries keep their own names.
     for (int j = n - 1; j >= 0; --j) {
-      DeclareOwnData(program, c[j], names.declared());
+      DeclareOwnData(program, context, c[j], names.declared());
       inserted.push_back(UnchangedCopy(c[j]));
     }
     k = -1;
   } else {
     const bool rename = clipboard.from_cut && named_points && IsPathMotion(last);
-    inserted.push_back(rename ? RenamedMotion(program, last, ValueOf(last), names)
+    inserted.push_back(rename ? RenamedMotion(program, context, last, ValueOf(last), names)
                               : UnchangedCopy(last));
     k = n - 2;
   }
@@ -113,13 +114,16 @@ bool ReversePath(Program& program, const Clipboard& clipboard, bool block_marked
       continue;
     }
     const LineRecord& motion = previous ? c[*previous] : entry;
-    inserted.push_back(RenamedMotion(program, motion, ValueOf(entry), names));
+    inserted.push_back(RenamedMotion(program, context, motion, ValueOf(entry), names));
     previous = k;
   }
 
-  InsertPasted(program, after, std::move(inserted));
-  context.AddMessage(context.AssistantText("Paste"), "122", "OK");
-  return true;
+  const ViewUpdate view =
+      InsertPasted(program, after, current_line, std::move(inserted), context.controller);
+  context.AddMessage(context.AssistantText("Paste"), msg::kReversePath, "OK");
+  Outcome outcome = scope.Ok();
+  outcome.view = view;
+  return outcome;
 }
 
 }  // namespace velmora

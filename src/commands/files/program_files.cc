@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/paths.h"
 #include "base/profile.h"
 #include "base/strings.h"
@@ -66,8 +67,8 @@ bool PutThisFile(const FileSource& source, std::string_view strFileName,
     written = WriteTextFileByLines(DiskFile(source.folder, strFileName), strFileInhalt);
   }
   if (!written) {
-    AppContext& context = source.context;
-    context.AddMessage(context.AssistantText("SelDat"), "999",
+    CommandEnv& context = source.context;
+    context.AddMessage(context.AssistantText("SelDat"), msg::kError,
                        context.AssistantText("ErrorWritingFile") + std::string(strFileName));
   }
   return written;

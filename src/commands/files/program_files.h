@@ -9,10 +9,10 @@
 
 namespace velmora {
 
-struct AppContext;
+struct CommandEnv;
 
 struct FileSource {
-  AppContext& context;           // its `zintra` client decides: connected or disk
+  CommandEnv& context;           // its `zintra` client decides: connected or disk
   std::filesystem::path folder;  // the disk folder (the file dialog's current folder)
 
   bool connected() const;

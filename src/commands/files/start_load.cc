@@ -1,6 +1,7 @@
 #include "commands/files/start_load.h"
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "controller/zintra_comm.h"
 #include "program/loader.h"
@@ -13,19 +14,21 @@ namespace {
 // Lists the refusal; with the controller's reason when the controller failed.
 void Refuse(const FileSource& source, std::string_view key, std::string_view name,
             bool controller_failed) {
-  AppContext& context = source.context;
+  CommandEnv& context = source.context;
   if (controller_failed) {
-    context.AddMessage(context.AssistantText("SelDat"), "999",
+    context.AddMessage(context.AssistantText("SelDat"), msg::kError,
                        source.context.zintra->LastErrorText());
   }
   std::string result = context.AssistantText(key);
   if (!name.empty()) result += " " + std::string(name);
-  context.AddMessage(context.AssistantText("Editor"), "999", result);
+  context.AddMessage(context.AssistantText("Editor"), msg::kError, result);
 }
 
 }  // namespace
 
-bool start_load(Program& program, const FileSource& source, std::string_view DateiName) {
+Outcome start_load(Program& program, ViewState& view, const FileSource& source,
+                   std::string_view DateiName) {
+  const CommandScope scope(source.context);
   ReadUserTechKeywords(program);
   const std::string name = Trim(DateiName);
   const std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
@@ -35,21 +38,23 @@ bool start_load(Program& program, const FileSource& source, std::string_view Dat
   std::string src_text, dat_text;
   if (!GetThisFile(source, src_name, src_text) || src_text.empty()) {
     Refuse(source, "NoSrcFileFound", src_name, source.connected());
-    return false;
+    return scope.Failed();
   }
   const bool makro = Contains(ToUpper(base), "MAKRO");
   bool dat_read = true;
   if (!Contains(ToUpper(dat_name), "MAKRO")) dat_read = GetThisFile(source, dat_name, dat_text);
   if (!makro && dat_text.empty()) {
     Refuse(source, "NoDatFileFound", "", source.connected() && !dat_read);
-    return false;
+    return scope.Failed();
   }
   ReadUserMotionCommands(program);
-  if (!LoadProgramIntoView(program, dat_text, src_text)) return false;
+  if (!LoadProgramIntoView(program, view, source.context, dat_text, src_text)) {
+    return scope.Refused();
+  }
   program.ProgramBaseName = base;
   program.SrcFileName = src_name;
   program.DatFileName = dat_name;
-  return true;
+  return scope.Ok();
 }
 
 }  // namespace velmora

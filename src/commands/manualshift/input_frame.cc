@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/numbers.h"
 #include "base/strings.h"
 #include "base/wildcard.h"
@@ -75,7 +76,7 @@ std::string NormalizeInputText(std::string_view text) {
   return normalized;
 }
 
-BoxCheck CheckInputBox(AppContext& context, int index, std::string_view text) {
+BoxCheck CheckInputBox(CommandEnv& context, int index, std::string_view text) {
   // lang-key: "X = "
   // lang-key: "Y = "
   // lang-key: "Z = "
@@ -86,7 +87,7 @@ BoxCheck CheckInputBox(AppContext& context, int index, std::string_view text) {
   BoxCheck check{NormalizeInputText(text), false};
   check.numeric = IsNumeric(check.text);
   if (!check.numeric && index >= 0 && index < 6) {
-    context.AddMessage(context.AssistantText("Hotedit"), "300",
+    context.AddMessage(context.AssistantText("Hotedit"), msg::kInputError,
                        context.AssistantText(kLetters[index]) + check.text + " " +
                            context.AssistantText("is") + " " + context.AssistantText("False"));
   }

@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-struct AppContext;
+struct CommandEnv;
 
 // The box texts in the order X, Y, Z, A, B, C.
 using InputBoxes = std::array<std::string, 6>;
@@ -49,7 +49,7 @@ struct BoxCheck {
 // Normalises box `index` (0 X .. 5 C) and tests it for being numeric; a text that is not lists
 // "Hotedit" "300" "X = <text> is false" (the box's letter), and the window puts the focus back
 // into the box while the frame is visible.
-BoxCheck CheckInputBox(AppContext& context, int index, std::string_view text);
+BoxCheck CheckInputBox(CommandEnv& context, int index, std::string_view text);
 
 // `BuildOffsetText`: the offset of the boxes, "{X x, Y y, Z z, A a, B b, C c}" or, in the AXIS
 // state, "{A1 a1, A2 a2, ..., A6 a6}", numbers with "." (geometry's FormatNumber). A box that

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
+#include "base/var_access.h"
 #include "geometry/cls_prg_move.h"
-#include "geometry/var_access.h"
 #include "program/loader.h"
 #include "program/program.h"
 
@@ -24,19 +25,18 @@ constexpr std::array<std::string_view, 6> kAxisUnits = {"[deg.]", "[deg.]", "[de
 // lang-key: MovePrgTcp
 // lang-key: MovePrgAxis
 const ShiftModeInfo kModes[] = {
-    {"mnuCartBase", "MovePrgBase", "211", kCartesianLabels, kCartesianUnits},
-    {"mnuCartWorld", "MovePrgWorld", "213", kCartesianLabels, kCartesianUnits},
-    {"mnuCartTCP", "MovePrgTcp", "212", kCartesianLabels, kCartesianUnits},
-    {"mnuJoint", "MovePrgAxis", "214", kAxisLabels, kAxisUnits},
+    {"mnuCartBase", "MovePrgBase", msg::kShiftBaseOpened, kCartesianLabels, kCartesianUnits},
+    {"mnuCartWorld", "MovePrgWorld", msg::kShiftWorldOpened, kCartesianLabels, kCartesianUnits},
+    {"mnuCartTCP", "MovePrgTcp", msg::kShiftTcpOpened, kCartesianLabels, kCartesianUnits},
+    {"mnuJoint", "MovePrgAxis", msg::kShiftAxisOpened, kAxisLabels, kAxisUnits},
 };
 
 bool EndsWithHome(const std::string& name) {
   return ToUpper(name).ends_with("HOME");
 }
 
-std::string ReportText(Program& program, const ManualShiftState& state, bool shifted,
-                       const std::string& error) {
-  AppContext& context = program.context();
+std::string ReportText(const Program& program, CommandEnv& context, const ManualShiftState& state,
+                       bool shifted, const std::string& error) {
   auto text = [&](std::string_view key) { return context.AssistantText(key); };
   if (shifted) {
     std::string report = text("Point") + " " + program.Record(state.first).Point1Name + " ";
@@ -62,21 +62,34 @@ const ShiftModeInfo& ModeInfo(ShiftMode mode) {
   return kModes[static_cast<int>(mode) - 1];
 }
 
-ManualShiftFrame StartManualShift(Program& program, ManualShiftState& state, ShiftMode mode,
-                                  bool block_marked, VarAccess* controller) {
-  AppContext& context = program.context();
+bool ShiftPoints(Program& program, RecordRange range, ShiftMode mode, const std::string& offset,
+                 CommandEnv& env, std::string* error) {
+  ClsPrgMove move(program, env);
+  switch (mode) {
+    case ShiftMode::kBase:
+      return move.MoveKartBase(range.first, range.last, offset, *error);
+    case ShiftMode::kWorld:
+      return move.MoveKartWorld(range.first, range.last, offset, *error);
+    case ShiftMode::kTcp:
+      return move.MoveKartTcp(range.first, range.last, offset, *error);
+    case ShiftMode::kAxis:
+      break;
+  }
+  return move.MoveAxis(range.first, range.last, offset, *error);
+}
+
+Outcome StartManualShift(Program& /*program*/, RecordRange selection, ShiftMode mode,
+                         ManualShiftState& state, CommandEnv& context, ManualShiftFrame* opened) {
+  const CommandScope scope(context);
   const ShiftModeInfo& info = ModeInfo(mode);
   state.active = true;
   state.mode = mode;
-  if (block_marked && program.BlockStart != 0 && program.BlockEnd != 0) {
-    state.first = std::min(program.BlockStart, program.BlockEnd);
-    state.last = std::max(program.BlockStart, program.BlockEnd);
-  } else {
-    state.first = state.last = program.CurrentLine;
-  }
-  if (controller) controller->SetVar("$NUMSTATE", "TRUE");
+  state.first = selection.first;
+  state.last = selection.last;
+  if (context.controller) context.controller->SetVar("$NUMSTATE", "TRUE");
 
-  ManualShiftFrame frame;
+  ManualShiftFrame& frame = *opened;
+  frame = ManualShiftFrame();
   frame.input_frame_state = static_cast<int>(mode);
   frame.caption = context.AssistantText(info.caption_key);
   for (size_t i = 0; i < 6; ++i) {
@@ -86,14 +99,16 @@ ManualShiftFrame StartManualShift(Program& program, ManualShiftState& state, Shi
   frame.boxes = FillInputBoxes("{X 0.0, Y 0.0, Z 0.0, A 0.0, B 0.0, C 0.0}",
                                frame.input_frame_state, InputBoxes{});
   context.AddMessage(frame.caption, info.message_no, context.AssistantText("On"));
-  return frame;
+  return scope.Ok();
 }
 
-ManualShiftResult ApplyManualShift(Program& program, ManualShiftState& state,
-                                   const InputBoxes& boxes, VarAccess* controller) {
-  ManualShiftResult result;
+Outcome ApplyManualShift(Program& program, ManualShiftState& state, const InputBoxes& boxes,
+                         CommandEnv& context, ManualShiftResult* applied) {
+  const CommandScope scope(context);
+  ManualShiftResult& result = *applied;
+  result = ManualShiftResult();
   result.boxes = boxes;
-  if (!state.active) return result;
+  if (!state.active) return scope.Refused();
   const int first = std::clamp(std::min(state.first, state.last), 0, program.LineCount());
   const int last = std::clamp(std::max(state.first, state.last), 0, program.LineCount());
   state.first = first;
@@ -104,35 +119,21 @@ ManualShiftResult ApplyManualShift(Program& program, ManualShiftState& state,
   result.boxes = offset.boxes;
   std::string error;
   if (first >= 2) {
-    ClsPrgMove move(program, controller);
-    switch (state.mode) {
-      case ShiftMode::kBase:
-        result.shifted = move.MoveKartBase(first, last, offset.text, error);
-        break;
-      case ShiftMode::kWorld:
-        result.shifted = move.MoveKartWorld(first, last, offset.text, error);
-        break;
-      case ShiftMode::kTcp:
-        result.shifted = move.MoveKartTcp(first, last, offset.text, error);
-        break;
-      case ShiftMode::kAxis:
-        result.shifted = move.MoveAxis(first, last, offset.text, error);
-        break;
-    }
+    result.shifted = ShiftPoints(program, {first, last}, state.mode, offset.text, context, &error);
   }
-  AppContext& context = program.context();
-  result.report = first >= 2 ? ReportText(program, state, result.shifted, error)
+  result.report = first >= 2 ? ReportText(program, context, state, result.shifted, error)
                              : context.AssistantText("not_OK");
-  context.AddMessage(context.AssistantText("Manualshift"), "300", result.report);
-  CancelManualShift(program, state);
-  return result;
+  context.AddMessage(context.AssistantText("Manualshift"), msg::kInputError, result.report);
+  Outcome outcome = scope.Finish(result.shifted ? Status::kOk : Status::kFailed);
+  outcome.view = CancelManualShift(state).view;
+  return outcome;
 }
 
-void CancelManualShift(Program& program, ManualShiftState& state) {
+Outcome CancelManualShift(ManualShiftState& state) {
   state.active = false;
-  program.BlockStart = 0;
-  program.BlockEnd = 0;
-  RebuildView(program);
+  Outcome outcome;
+  outcome.view.rebuild = true;
+  return outcome;
 }
 
 }  // namespace velmora

@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "commands/manualshift/input_frame.h"
+#include "program/record_range.h"
 
 namespace velmora {
 
+struct CommandEnv;
 class Program;
-class VarAccess;
 
 // The four menu items of the manual-entry menu; the value is the input-frame state.
 enum class ShiftMode {
@@ -50,11 +52,17 @@ struct ManualShiftFrame {
   InputBoxes boxes;  // "0,0000" in each
 };
 
-// `StartManualShift`: activates the mode for the marked block (BlockStart..BlockEnd while
-// `block_marked`) or the current record, sets "$NUMSTATE" to TRUE on the controller (when one is
-// given) and lists the caption with the mode's number and "On".
-ManualShiftFrame StartManualShift(Program& program, ManualShiftState& state, ShiftMode mode,
-                                  bool block_marked, VarAccess* controller);
+// The points of `range` shifted by the offset text in the mode's frame (MoveKartBase,
+// MoveKartWorld, MoveKartTcp or MoveAxis through the environment's controller). False with
+// `error` set as the method leaves it.
+bool ShiftPoints(Program& program, RecordRange range, ShiftMode mode, const std::string& offset,
+                 CommandEnv& env, std::string* error);
+
+// `StartManualShift`: activates the mode for the selection (the marked block or the current
+// record), sets "$NUMSTATE" to TRUE on the controller (when there is one), lists the caption
+// with the mode's number and "On", and fills `frame` with what the window shows.
+Outcome StartManualShift(Program& program, RecordRange selection, ShiftMode mode,
+                         ManualShiftState& state, CommandEnv& env, ManualShiftFrame* frame);
 
 // What Enter leaves behind.
 struct ManualShiftResult {
@@ -64,16 +72,16 @@ struct ManualShiftResult {
   InputBoxes boxes;      // the boxes as BuildOffsetText left them
 };
 
-// `ApplyManualShift`: builds the offset from the boxes, runs MoveKartBase, MoveKartWorld,
-// MoveKartTcp or MoveAxis (through `controller`) on the range, lists the report ("Point P1
-// shifted", "Point P1 to P5 shifted", the method's error, or the HOME text) and closes with
-// CancelManualShift. Nothing happens while the state is not active.
-ManualShiftResult ApplyManualShift(Program& program, ManualShiftState& state,
-                                   const InputBoxes& boxes, VarAccess* controller);
+// `ApplyManualShift`: builds the offset from the boxes, runs ShiftPoints on the state's range,
+// lists the report ("Point P1 shifted", "Point P1 to P5 shifted", the method's error, or the
+// HOME text) and closes with CancelManualShift. Ok when the points were shifted, failed when
+// not; refused while the state is not active.
+Outcome ApplyManualShift(Program& program, ManualShiftState& state, const InputBoxes& boxes,
+                         CommandEnv& env, ManualShiftResult* result);
 
-// `CancelManualShift`: the view is rebuilt from the program, the block marks end and the
-// manual shift becomes inactive. The window then restores its keys, hides the frame, enables
-// mnuHotLimits and highlights the current record.
-void CancelManualShift(Program& program, ManualShiftState& state);
+// `CancelManualShift`: the manual shift becomes inactive; the outcome has the view rebuilt from
+// the program and its block marks ended. The window then restores its keys, hides the frame,
+// enables mnuHotLimits and highlights the current record.
+Outcome CancelManualShift(ManualShiftState& state);
 
 }  // namespace velmora

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "base/textfile.h"
 #include "controller/zintra_comm.h"
@@ -55,8 +56,8 @@ bool WriteProgramFile(const Program& program, const SaveEnvironment& env, const 
   return client.DownLoadDiskToRobot(argument, kDownloadTimeout);
 }
 
-void ReportNotSaved(AppContext& context, std::string_view text_key) {
-  context.AddMessage(context.AssistantText(text_key), "020",
+void ReportNotSaved(CommandEnv& context, std::string_view text_key) {
+  context.AddMessage(context.AssistantText(text_key), msg::kSaved,
                      context.AssistantText("not") + " " + context.AssistantText("saved"));
 }
 
@@ -76,15 +77,16 @@ bool WriteDataFile(const Program& program, const SaveEnvironment& env, const std
   return WriteProgramFile(program, env, name, ".dat", text);
 }
 
-void SaveProgram(Program& program, const SaveEnvironment& env) {
-  AppContext& context = env.context;
+Outcome SaveProgram(Program& program, const SaveEnvironment& env) {
+  CommandEnv& context = env.context;
+  const CommandScope scope(context);
   cZintraComm* client = env.connected() ? context.zintra : nullptr;
 
   // Without a controller link there is no interpreter to stop: the program is free.
   std::string state;
   bool robot_free = true;
   if (client) {
-    client->ShowVar("$PRO_STATE1", state);
+    if (context.controller) context.controller->ShowVar("$PRO_STATE1", state);
     robot_free = Contains(state, "#P_FREE");
   }
   bool yes = false;
@@ -97,7 +99,7 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
   }
   if (!yes) {
     if (!env.only_tts_mode) ReportNotSaved(context, "Close");
-    return;
+    return scope.Cancelled();
   }
   if (client) {
     client->ControlLevelStop(kStopTimeout);
@@ -121,15 +123,17 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
   if (client) client->RunControlLevel("");
   if (env.show_busy) env.show_busy(false);
   if (!written) {
-    for (int n : modified) program.Record(n).Modified = true;
-    if (modified.empty() && program.LineCount() >= 2) program.Record(2).Modified = true;
+    for (int n : modified) program.EditRecord(n).Modified = true;
+    if (modified.empty() && program.LineCount() >= 2) program.EditRecord(2).Modified = true;
     std::string reason = client ? client->LastErrorText() : std::string();
-    context.AddMessage(context.AssistantText("SaveCaption"), "020",
+    context.AddMessage(context.AssistantText("SaveCaption"), msg::kSaved,
                        context.AssistantText("not") + " " + context.AssistantText("saved") +
                            (reason.empty() ? "" : ": " + reason));
-    return;
+    return scope.Failed();
   }
-  context.AddMessage(context.AssistantText("SaveCaption"), "020", context.AssistantText("saved"));
+  context.AddMessage(context.AssistantText("SaveCaption"), msg::kSaved,
+                     context.AssistantText("saved"));
+  return scope.Ok();
 }
 
 }  // namespace velmora

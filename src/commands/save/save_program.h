@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace velmora {
 
-struct AppContext;
+struct CommandEnv;
 class Program;
 
 // The questions save puts to the operator; the window asks with a message box, tests answer.
@@ -19,7 +21,7 @@ class SaveQuestions {
 };
 
 struct SaveEnvironment {
-  AppContext& context;                // texts, message list, the controller client (if any)
+  CommandEnv& context;                // texts, message list, the controller client (if any)
   std::filesystem::path disk_folder;  // the file dialog's folder, used when not connected
   std::filesystem::path temp_folder;  // working copies on the way to the controller
   bool only_tts_mode = false;
@@ -30,9 +32,10 @@ struct SaveEnvironment {
 };
 
 // `SaveProgram`: asks, stops the interpreters, writes the data and the source file, restarts
-// the control level and reports with message "020". A refused question writes nothing. A
-// write that fails is reported as not saved, and the program keeps its changes.
-void SaveProgram(Program& program, const SaveEnvironment& env);
+// the control level and reports with message "020". A refused question writes nothing
+// (cancelled). A write that fails is reported as not saved (failed), and the program keeps its
+// changes.
+Outcome SaveProgram(Program& program, const SaveEnvironment& env);
 
 // `WriteSourceFile` and `WriteDataFile`: `name` and ".src"/".dat" to the controller (beside the
 // program of that name, else beside the loaded program, "REF_2POINT"/"REF_6POINT" into

@@ -50,21 +50,21 @@ const std::string kDat = kHead + kPositions + kMotion + "ENDDAT\r\n";
 TEST(CleanFile, RemovesUnusedPointsAndMotionDataOnly) {
   Loaded loaded(kDat, kSrc);
   Program& p = loaded.program;
-  ASSERT_TRUE(CleanFile(p));
-  EXPECT_EQ(p.DatPositions, Crlf("DECL E6POS XP1={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"
-                                 "DECL E6POS XP2={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"
-                                 "DECL E6POS MP1={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"
-                                 "DECL E6POS  MP3={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"
-                                 "DECL E6AXIS XA9={A1 0,A2 0,A3 0,A4 0,A5 0,A6 0}\n"
-                                 "DECL POS XQ9={X 1,Y 2,Z 3,A 0,B 0,C 0,S 2,T 3}\n"
-                                 "DECL E3POS XE9={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"));
-  EXPECT_EQ(p.DatMotion, Crlf("DECL PDAT PPDAT1={VEL 100,ACC 100,APO_DIST 100}\n"
-                              "DECL PDAT PDAT1={VEL 100,ACC 100,APO_DIST 100}\n"
-                              "DECL FDAT FP1={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}\n"
-                              "DECL FDAT FP2={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}\n"
-                              "DECL LDAT LCPDAT1={VEL 2,ACC 100,APO_DIST 100}\n"));
-  EXPECT_EQ(p.DatOther, "DEFDAT  CLEANING\r\nDECL BASIS_SUGG_T LAST_BASIS=" +
-                            LastBasisResetRecord() + "\r\nDECL INT LAST_XP_POINT=0\r\n");
+  ASSERT_TRUE(CleanFile(p, loaded.context));
+  EXPECT_EQ(p.DatPositions(), Crlf("DECL E6POS XP1={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"
+                                   "DECL E6POS XP2={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"
+                                   "DECL E6POS MP1={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"
+                                   "DECL E6POS  MP3={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"
+                                   "DECL E6AXIS XA9={A1 0,A2 0,A3 0,A4 0,A5 0,A6 0}\n"
+                                   "DECL POS XQ9={X 1,Y 2,Z 3,A 0,B 0,C 0,S 2,T 3}\n"
+                                   "DECL E3POS XE9={X 1,Y 2,Z 3,A 0,B 0,C 0}\n"));
+  EXPECT_EQ(p.DatMotion(), Crlf("DECL PDAT PPDAT1={VEL 100,ACC 100,APO_DIST 100}\n"
+                                "DECL PDAT PDAT1={VEL 100,ACC 100,APO_DIST 100}\n"
+                                "DECL FDAT FP1={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}\n"
+                                "DECL FDAT FP2={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}\n"
+                                "DECL LDAT LCPDAT1={VEL 2,ACC 100,APO_DIST 100}\n"));
+  EXPECT_EQ(p.DatOther(), "DEFDAT  CLEANING\r\nDECL BASIS_SUGG_T LAST_BASIS=" +
+                              LastBasisResetRecord() + "\r\nDECL INT LAST_XP_POINT=0\r\n");
   for (int k = 1; k <= p.LineCount(); ++k) EXPECT_TRUE(p.Record(k).Modified) << k;
   EXPECT_EQ(loaded.Messages(),
             (std::vector<std::string>{"220 <mnuCleanFile>|<On>", "230 <FileCleaned>|<OK>"}));
@@ -73,13 +73,13 @@ TEST(CleanFile, RemovesUnusedPointsAndMotionDataOnly) {
 TEST(CleanFile, NothingUnusedChangesNothing) {
   Loaded loaded(kDat, kSrc);
   Program& p = loaded.program;
-  ASSERT_TRUE(CleanFile(p));
+  ASSERT_TRUE(CleanFile(p, loaded.context));
   const Program cleaned = p;
-  for (int k = 1; k <= p.LineCount(); ++k) p.Record(k).Modified = false;
-  EXPECT_FALSE(CleanFile(p));
-  EXPECT_EQ(p.DatPositions, cleaned.DatPositions);
-  EXPECT_EQ(p.DatMotion, cleaned.DatMotion);
-  EXPECT_EQ(p.DatOther, cleaned.DatOther);
+  for (int k = 1; k <= p.LineCount(); ++k) p.EditRecord(k).Modified = false;
+  EXPECT_FALSE(CleanFile(p, loaded.context));
+  EXPECT_EQ(p.DatPositions(), cleaned.DatPositions());
+  EXPECT_EQ(p.DatMotion(), cleaned.DatMotion());
+  EXPECT_EQ(p.DatOther(), cleaned.DatOther());
   for (int k = 1; k <= p.LineCount(); ++k) EXPECT_FALSE(p.Record(k).Modified) << k;
   EXPECT_EQ(loaded.Messages().back(), "230 <FileCleaned>|<not OK>");
 }
@@ -87,11 +87,11 @@ TEST(CleanFile, NothingUnusedChangesNothing) {
 TEST(CleanMaster, RemovesTheMasterPointsTheSourceDoesNotName) {
   Loaded loaded(kDat, kSrc + Crlf("; MP1 kept for reference\n"));
   Program& p = loaded.program;
-  ASSERT_TRUE(CleanMaster(p));
-  EXPECT_TRUE(Declares(p.DatPositions, "MP1"));
-  EXPECT_FALSE(Declares(p.DatPositions, "MP3"));
-  EXPECT_TRUE(Declares(p.DatPositions, "XP3"));  // ordinary points stay
-  EXPECT_FALSE(Declares(p.DatMotion, "FP3"));    // motion data is cleaned as by Clean file
+  ASSERT_TRUE(CleanMaster(p, loaded.context));
+  EXPECT_TRUE(Declares(p.DatPositions(), "MP1"));
+  EXPECT_FALSE(Declares(p.DatPositions(), "MP3"));
+  EXPECT_TRUE(Declares(p.DatPositions(), "XP3"));  // ordinary points stay
+  EXPECT_FALSE(Declares(p.DatMotion(), "FP3"));    // motion data is cleaned as by Clean file
   EXPECT_EQ(loaded.Messages(),
             (std::vector<std::string>{"220 <mnuCleanMaster>|<On>", "230 <mnuCleanMaster>|<OK>"}));
 }
@@ -122,12 +122,13 @@ TEST(RemoveIfNotUsed, UsedNamesStayUnlessTheTestIsSkipped) {
   Program& p = loaded.program;
   const SourceUse source(p);
   bool removed = true;
-  EXPECT_TRUE(RemoveIfNotUsed(source, " XP1", &p.DatPositions, false, &removed));
+  std::string positions = p.DatPositions();
+  EXPECT_TRUE(RemoveIfNotUsed(source, " XP1", &positions, false, &removed));
   EXPECT_FALSE(removed);
-  EXPECT_FALSE(RemoveIfNotUsed(source, " ", &p.DatPositions, false, &removed));
-  EXPECT_TRUE(RemoveIfNotUsed(source, " XP1", &p.DatPositions, true, &removed));
+  EXPECT_FALSE(RemoveIfNotUsed(source, " ", &positions, false, &removed));
+  EXPECT_TRUE(RemoveIfNotUsed(source, " XP1", &positions, true, &removed));
   EXPECT_TRUE(removed);
-  EXPECT_FALSE(Declares(p.DatPositions, "XP1"));
+  EXPECT_FALSE(Declares(positions, "XP1"));
 }
 
 TEST(LastBasisResetRecord, PaddedValues) {

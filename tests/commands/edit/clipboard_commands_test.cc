@@ -40,9 +40,9 @@ TEST(CopyAndCut, BlockRanges) {
   for (const Case& c : cases) {
     Loaded copy(kBasisDat, kBasisSrc);
     Program& p = copy.program;
-    p.BlockStart = c.start, p.BlockEnd = c.end, p.CurrentLine = c.current;
+    copy.view.BlockStart = c.start, copy.view.BlockEnd = c.end, copy.view.CurrentLine = c.current;
     Clipboard clipboard;
-    ASSERT_TRUE(CopySections(p, clipboard, c.marked)) << c.name;
+    ASSERT_TRUE(test::Copy(copy, clipboard, c.marked)) << c.name;
     ASSERT_EQ(clipboard.count(), c.copied_count) << c.name;
     EXPECT_EQ(clipboard.entries[0].Text, p.Record(c.copied_first).Text) << c.name;
     EXPECT_FALSE(clipboard.from_cut);
@@ -50,8 +50,8 @@ TEST(CopyAndCut, BlockRanges) {
 
     Loaded cut(kBasisDat, kBasisSrc);
     Program& q = cut.program;
-    q.BlockStart = c.start, q.BlockEnd = c.end, q.CurrentLine = c.current;
-    ASSERT_TRUE(CutSections(q, clipboard, c.marked)) << c.name;
+    cut.view.BlockStart = c.start, cut.view.BlockEnd = c.end, cut.view.CurrentLine = c.current;
+    ASSERT_TRUE(test::Cut(cut, clipboard, c.marked)) << c.name;
     EXPECT_EQ(clipboard.count(), c.cut_count) << c.name;
     EXPECT_TRUE(clipboard.from_cut);
     EXPECT_EQ(q.LineCount(), 8 - c.cut_count) << c.name;
@@ -62,26 +62,27 @@ TEST(CopyAndCut, BlockRanges) {
 TEST(CutSections, RemovesTheBlockAndCleansButKeepsMasterPoints) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  p.BlockStart = 4, p.BlockEnd = 6, p.CurrentLine = 6;  // P1, P2 and the circle P3 P4
+  loaded.view.BlockStart = 4, loaded.view.BlockEnd = 6,
+  loaded.view.CurrentLine = 6;  // P1, P2 and the circle P3 P4
   Clipboard clipboard;
-  ASSERT_TRUE(CutSections(p, clipboard, true));
+  ASSERT_TRUE(test::Cut(loaded, clipboard, true));
 
   EXPECT_EQ(FirstLines(p),
             (std::vector<std::string>{";FOLD INI", ";FOLD PTP HOME Vel=100 % DEFAULT",
                                       ";FOLD LIN P5 Vel=0.2 m/s CPDAT3 Tool[1] Base[2]", "END"}));
   for (int k = 2; k <= p.LineCount(); ++k) EXPECT_TRUE(p.Record(k).Modified) << k;
-  EXPECT_EQ(p.CurrentLine, 5);  // kept within the shown records
-  EXPECT_EQ(p.BlockStart, 0);
+  EXPECT_EQ(loaded.view.CurrentLine, 5);  // kept within the shown records
+  EXPECT_EQ(loaded.view.BlockStart, 0);
   for (const char* gone : {"XP1", "XP2", "XP3", "XP4"}) {
-    EXPECT_FALSE(Declares(p.DatPositions, gone)) << gone;
+    EXPECT_FALSE(Declares(p.DatPositions(), gone)) << gone;
   }
   for (const char* gone : {"FP1", "FP2", "FP3", "FP4", "PPDAT1", "LCPDAT1", "LCPDAT2"}) {
-    EXPECT_FALSE(Declares(p.DatMotion, gone)) << gone;
+    EXPECT_FALSE(Declares(p.DatMotion(), gone)) << gone;
   }
   for (const char* kept : {"XP5", "XHOME", "MP1", "MP4"}) {
-    EXPECT_TRUE(Declares(p.DatPositions, kept)) << kept;
+    EXPECT_TRUE(Declares(p.DatPositions(), kept)) << kept;
   }
-  EXPECT_TRUE(Contains(p.DatOther, "LAST_XP_POINT=0\r\n"));
+  EXPECT_TRUE(Contains(p.DatOther(), "LAST_XP_POINT=0\r\n"));
   EXPECT_EQ(loaded.Messages(), (std::vector<std::string>{"100 <Cut>|OK", "220 <mnuCleanFile>|<On>",
                                                          "230 <FileCleaned>|<OK>"}));
   // The clipboard keeps the cut records with their declarations for a paste.
@@ -94,12 +95,12 @@ TEST(CutSections, RemovesTheBlockAndCleansButKeepsMasterPoints) {
 TEST(DeleteSections, RemovesWithoutTouchingTheClipboard) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  p.CurrentLine = 6;  // the circle
-  ASSERT_TRUE(DeleteSections(p, false));
+  loaded.view.CurrentLine = 6;  // the circle
+  ASSERT_TRUE(test::Delete(loaded, false));
   EXPECT_EQ(p.LineCount(), 7);
-  EXPECT_EQ(p.CurrentLine, 5);  // up by one: it was the block's first record
-  for (const char* gone : {"XP3", "XP4"}) EXPECT_FALSE(Declares(p.DatPositions, gone));
-  EXPECT_TRUE(Declares(p.DatPositions, "MP4"));  // master points go only with Clean master
+  EXPECT_EQ(loaded.view.CurrentLine, 5);  // up by one: it was the block's first record
+  for (const char* gone : {"XP3", "XP4"}) EXPECT_FALSE(Declares(p.DatPositions(), gone));
+  EXPECT_TRUE(Declares(p.DatPositions(), "MP4"));  // master points go only with Clean master
   EXPECT_EQ(loaded.Messages().front(), "130 <Delete>|OK");
   test::ExpectReloadsIntact(p);
 }
@@ -107,9 +108,9 @@ TEST(DeleteSections, RemovesWithoutTouchingTheClipboard) {
 TEST(DeleteSections, CurrentLineMovesUpByTheRecordsRemoved) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  p.BlockStart = 4, p.BlockEnd = 6, p.CurrentLine = 7;
-  ASSERT_TRUE(DeleteSections(p, true));
-  EXPECT_EQ(p.CurrentLine, 4);
+  loaded.view.BlockStart = 4, loaded.view.BlockEnd = 6, loaded.view.CurrentLine = 7;
+  ASSERT_TRUE(test::Delete(loaded, true));
+  EXPECT_EQ(loaded.view.CurrentLine, 4);
   EXPECT_EQ(p.Record(4).Point1Name, "XP5");
 }
 
@@ -117,22 +118,22 @@ TEST(DeleteAndCut, EverythingRemovedLeavesHeaderAndEnd) {
   for (bool cut : {false, true}) {
     Loaded loaded(kBasisDat, kBasisSrc);
     Program& p = loaded.program;
-    const SelectAllState state = SelectAll(p);
-    EXPECT_TRUE(state.BlockMarked && state.SelectAllActive);
-    EXPECT_EQ(p.BlockStart, 2);
-    EXPECT_EQ(p.BlockEnd, 8);
+    loaded.view.SelectAll();
+    EXPECT_TRUE(loaded.view.BlockMarked);
+    EXPECT_EQ(loaded.view.BlockStart, 2);
+    EXPECT_EQ(loaded.view.BlockEnd, 8);
     Clipboard clipboard;
-    ASSERT_TRUE(cut ? CutSections(p, clipboard, true) : DeleteSections(p, true));
+    ASSERT_TRUE(cut ? test::Cut(loaded, clipboard, true) : test::Delete(loaded, true));
     ASSERT_EQ(p.LineCount(), 2) << cut;
     EXPECT_EQ(Trim(ReplaceAll(p.Record(2).Text, "\r\n", "")), "END");
     EXPECT_TRUE(p.Record(2).Modified);
-    EXPECT_EQ(p.CurrentLine, 2);
+    EXPECT_EQ(loaded.view.CurrentLine, 2);
     // The END that stays in the program is no part of the clipboard.
     if (cut) {
       EXPECT_EQ(clipboard.count(), 6);
     }
-    EXPECT_FALSE(Declares(p.DatPositions, "XP1"));
-    EXPECT_TRUE(Declares(p.DatPositions, "XHOME"));  // axis points are not cleaned
+    EXPECT_FALSE(Declares(p.DatPositions(), "XP1"));
+    EXPECT_TRUE(Declares(p.DatPositions(), "XHOME"));  // axis points are not cleaned
   }
 }
 
@@ -144,27 +145,27 @@ TEST(CopyAndCut, MoreRecordsThanTheClipboardHoldsAreRefusedWhole) {
   Program& p = loaded.program;
   Clipboard clipboard;
   clipboard.entries.resize(1);
-  p.BlockStart = 2, p.BlockEnd = 102;  // 101 records
-  EXPECT_FALSE(CutSections(p, clipboard, true));
+  loaded.view.BlockStart = 2, loaded.view.BlockEnd = 102;  // 101 records
+  EXPECT_FALSE(test::Cut(loaded, clipboard, true));
   EXPECT_EQ(p.LineCount(), 122);
   EXPECT_EQ(clipboard.count(), 1);
   EXPECT_EQ(loaded.Messages().back(), "100 <Cut>|<not_OK>: <ClipboardLimit> 100");
 
-  p.BlockEnd = 103;  // Copy leaves out the larger end: 101 records
-  EXPECT_FALSE(CopySections(p, clipboard, true));
+  loaded.view.BlockEnd = 103;  // Copy leaves out the larger end: 101 records
+  EXPECT_FALSE(test::Copy(loaded, clipboard, true));
   EXPECT_EQ(loaded.Messages().back(), "110 <Copy>|<not_OK>: <ClipboardLimit> 100");
-  p.BlockEnd = 102;  // 100 records
-  EXPECT_TRUE(CopySections(p, clipboard, true));
+  loaded.view.BlockEnd = 102;  // 100 records
+  EXPECT_TRUE(test::Copy(loaded, clipboard, true));
   EXPECT_EQ(clipboard.count(), kMaxClipboardRecords);
 }
 
 TEST(CutAndDelete, NothingCurrentDoesNothing) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  p.CurrentLine = 0;
+  loaded.view.CurrentLine = 0;
   Clipboard clipboard;
-  EXPECT_FALSE(CutSections(p, clipboard, false));
-  EXPECT_FALSE(DeleteSections(p, false));
+  EXPECT_FALSE(test::Cut(loaded, clipboard, false));
+  EXPECT_FALSE(test::Delete(loaded, false));
   EXPECT_EQ(p.LineCount(), 8);
   EXPECT_TRUE(loaded.Messages().empty());
 }

@@ -7,14 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/strings.h"
+#include "commands/edit/clipboard_commands.h"
 #include "commands/edit/declare.h"
 #include "program/dat_sections.h"
 #include "program/lines.h"
 #include "program/loader.h"
 #include "program/motion.h"
 #include "program/program.h"
+#include "program/view_state.h"
 #include "support/test_support.h"
 
 namespace velmora::test {
@@ -119,14 +121,15 @@ inline std::string FoldText(const std::string& lf_text) {
   return out;
 }
 
-// A loaded program with its own context.
+// A loaded program with its own context and view.
 struct Loaded {
-  Loaded(const std::string& dat, const std::string& src) : program(context) {
-    EXPECT_TRUE(LoadProgramIntoView(program, dat, src));
+  Loaded(const std::string& dat, const std::string& src) {
+    EXPECT_TRUE(LoadProgramIntoView(program, view, context, dat, src));
     program.SrcFileName = "test.src";
   }
-  AppContext context;
+  CommandEnv context;
   Program program;
+  ViewState view;
 
   // Every message line of the commands (not the list's start lines), "number text|result".
   std::vector<std::string> Messages() const {
@@ -138,6 +141,33 @@ struct Loaded {
     return lines;
   }
 };
+
+// The record commands as the window runs them: on the view's selection (the block while
+// `marked`), the view following the outcome.
+inline Outcome Shown(Loaded& l, Outcome outcome) {
+  UpdateView(l.program, l.view, outcome);
+  return outcome;
+}
+inline Outcome Copy(Loaded& l, Clipboard& clipboard, bool marked) {
+  l.view.BlockMarked = marked;
+  return CopySections(l.program, l.view.Selection(), clipboard, l.context);
+}
+inline Outcome Cut(Loaded& l, Clipboard& clipboard, bool marked) {
+  l.view.BlockMarked = marked;
+  return Shown(l, CutSections(l.program, l.view.Selection(), clipboard, l.context));
+}
+inline Outcome Delete(Loaded& l, bool marked) {
+  l.view.BlockMarked = marked;
+  return Shown(l, DeleteSections(l.program, l.view.Selection(), l.view.CurrentLine, l.context));
+}
+inline Outcome Paste(Loaded& l, const Clipboard& clipboard) {
+  return Shown(l, PasteSections(l.program, l.view.CurrentLine, clipboard, l.context));
+}
+inline Outcome Reverse(Loaded& l, const Clipboard& clipboard, bool marked) {
+  l.view.BlockMarked = marked;
+  return Shown(
+      l, ReversePath(l.program, l.view.MarkedBlock(), l.view.CurrentLine, clipboard, l.context));
+}
 
 // The names the lines of a data section declare, with how often.
 inline std::map<std::string, int> DeclaredNames(std::string_view section) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "program/program.h"
 #include "support/test_support.h"
 
@@ -26,22 +26,22 @@ TEST(NextPointNumber, CountsOnFromTheHighestDeclaredNumber) {
       {"lower case", "decl e6pos xr4={X 1}\n", "", "R", 5},
   };
   for (const Case& c : cases) {
-    AppContext context;
-    Program program(context);
-    program.DatPositions = Crlf(c.positions);
-    program.DatMotion = Crlf(c.motion);
+    CommandEnv context;
+    Program program;
+    program.ReplaceSection(DatSection::kPositions, Crlf(c.positions));
+    program.ReplaceSection(DatSection::kMotion, Crlf(c.motion));
     EXPECT_EQ(NextPointNumber(program, c.prefix), c.expected) << c.name;
   }
 }
 
 TEST(NextMotionDataNumbers, OneAfterTheHighestOfEachKind) {
-  AppContext context;
-  Program program(context);
+  CommandEnv context;
+  Program program;
   EXPECT_EQ(NextMotionDataNumbers(program).pdat, 1);
   EXPECT_EQ(NextMotionDataNumbers(program).lcpdat, 1);
-  program.DatMotion = Crlf(
-      "DECL PDAT PPDAT3={VEL 1}\nDECL PDAT PPDAT12={VEL 1}\nDECL LDAT LCPDAT2={VEL 1}\n"
-      "DECL PDAT PDEFAULT={VEL 1}\n");
+  program.ReplaceSection(DatSection::kMotion,
+                         Crlf("DECL PDAT PPDAT3={VEL 1}\nDECL PDAT PPDAT12={VEL 1}\n"
+                              "DECL LDAT LCPDAT2={VEL 1}\nDECL PDAT PDEFAULT={VEL 1}\n"));
   EXPECT_EQ(NextMotionDataNumbers(program).pdat, 13);
   EXPECT_EQ(NextMotionDataNumbers(program).lcpdat, 3);
 }

@@ -25,21 +25,21 @@ std::string DeclOf(std::string_view section, std::string_view name) {
   return "(none)";
 }
 
-Clipboard CopyOf(Program& p, int first, int last) {
+Clipboard CopyOf(Loaded& loaded, int first, int last) {
   Clipboard clipboard;
-  p.BlockStart = first, p.BlockEnd = last + 1;
-  EXPECT_TRUE(CopySections(p, clipboard, true));
+  loaded.view.BlockStart = first, loaded.view.BlockEnd = last + 1;
+  EXPECT_TRUE(test::Copy(loaded, clipboard, true));
   return clipboard;
 }
 
 TEST(PasteSections, BasisMotionsGetNewPointsAndMotionData) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  const Clipboard clipboard = CopyOf(p, 4, 6);  // PTP P1, LIN P2, CIRC P3 P4
-  p.CurrentLine = 7;
-  ASSERT_TRUE(PasteSections(p, clipboard));
+  const Clipboard clipboard = CopyOf(loaded, 4, 6);  // PTP P1, LIN P2, CIRC P3 P4
+  loaded.view.CurrentLine = 7;
+  ASSERT_TRUE(test::Paste(loaded, clipboard));
   ASSERT_EQ(p.LineCount(), 11);
-  EXPECT_EQ(p.CurrentLine, 7);
+  EXPECT_EQ(loaded.view.CurrentLine, 7);
 
   EXPECT_EQ(p.Record(8).Text,
             test::FoldText(
@@ -79,8 +79,8 @@ TEST(PasteSections, BasisMotionsGetNewPointsAndMotionData) {
         {"LCPDAT5", "LCPDAT5={VEL 0.2,ACC 100.0,APO_DIST 5.0}"},
         {"FC3", "FC3={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}"},
     };
-  for (const Decl& d : positions) EXPECT_EQ(DeclOf(p.DatPositions, d.name), d.expected);
-  for (const Decl& d : motion) EXPECT_EQ(DeclOf(p.DatMotion, d.name), d.expected);
+  for (const Decl& d : positions) EXPECT_EQ(DeclOf(p.DatPositions(), d.name), d.expected);
+  for (const Decl& d : motion) EXPECT_EQ(DeclOf(p.DatMotion(), d.name), d.expected);
   EXPECT_EQ(loaded.Messages().back(), "121 <Paste>|OK");
 
   // The pasted records read their new names; the originals keep their points and masters.
@@ -95,10 +95,10 @@ TEST(PasteSections, BasisMotionsGetNewPointsAndMotionData) {
 TEST(PasteSections, PastingTwiceGivesFurtherNames) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  const Clipboard clipboard = CopyOf(p, 4, 4);
-  p.CurrentLine = 4;
-  ASSERT_TRUE(PasteSections(p, clipboard));
-  ASSERT_TRUE(PasteSections(p, clipboard));
+  const Clipboard clipboard = CopyOf(loaded, 4, 4);
+  loaded.view.CurrentLine = 4;
+  ASSERT_TRUE(test::Paste(loaded, clipboard));
+  ASSERT_TRUE(test::Paste(loaded, clipboard));
   // Each paste goes in after the current record, so the second one stands first.
   EXPECT_EQ(p.Record(5).Point1Name, "XC1");
   EXPECT_EQ(p.Record(6).Point1Name, "XC0");
@@ -110,30 +110,30 @@ TEST(PasteSections, PastingTwiceGivesFurtherNames) {
 TEST(PasteSections, HomeKeepsItsNameAndGetsItsOwnMotionData) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  const Clipboard clipboard = CopyOf(p, 3, 3);
-  p.CurrentLine = 7;
-  ASSERT_TRUE(PasteSections(p, clipboard));
+  const Clipboard clipboard = CopyOf(loaded, 3, 3);
+  loaded.view.CurrentLine = 7;
+  ASSERT_TRUE(test::Paste(loaded, clipboard));
   EXPECT_EQ(p.Record(8).Point1Name, "XHOME");
   EXPECT_EQ(
       p.Record(8).Text,
       test::FoldText(";FOLD PTP HOME Vel=100 % PDAT2;%{PE}%R 3.2.24,%MZEVOTPBASIS,%CMOVE,%VPTP,"
                      "%P 1:PTP, 2:HOME, 3:, 5:100, 7:PDAT2\nPDAT_ACT=PPDAT2\nFDAT_ACT=FHOME\n"
                      "BAS (#PTP_DAT,100 )\nPTP XHOME\n;ENDFOLD\n"));
-  EXPECT_EQ(test::DeclaredNames(p.DatPositions).count("XHOME"), 1u);
+  EXPECT_EQ(test::DeclaredNames(p.DatPositions()).count("XHOME"), 1u);
   test::ExpectReloadsIntact(p);
 }
 
 TEST(PasteSections, UserMotionsGetNewPointsAndShareTheirMotionData) {
   Loaded loaded(kUserDat, kUserSrc);
   Program& p = loaded.program;
-  const Clipboard clipboard = CopyOf(p, 2, 4);
-  p.CurrentLine = 4;
-  ASSERT_TRUE(PasteSections(p, clipboard));
+  const Clipboard clipboard = CopyOf(loaded, 2, 4);
+  loaded.view.CurrentLine = 4;
+  ASSERT_TRUE(test::Paste(loaded, clipboard));
   ASSERT_EQ(p.LineCount(), 8);
   EXPECT_TRUE(Contains(p.Record(5).Text, "\r\n    PTP C0\r\n"));
   EXPECT_TRUE(Contains(p.Record(5).Text, "PDAT_ACT=SPD1"));
   EXPECT_TRUE(Contains(p.Record(7).Text, "\r\n    CIRC C2, C3\r\n"));
-  EXPECT_EQ(DeclOf(p.DatPositions, "C3"),
+  EXPECT_EQ(DeclOf(p.DatPositions(), "C3"),
             "C3={X 745.0,Y 431.5,Z 262.0,A -35.0,B 30.0,C 175.0,S 6,T 18}");
   test::ExpectReloadsIntact(p);
 }
@@ -143,10 +143,11 @@ TEST(PasteSections, AfterCutTheDeclarationsComeBack) {
     Loaded loaded(dat, src);
     Program& p = loaded.program;
     Clipboard clipboard;
-    p.BlockStart = 2, p.BlockEnd = p.LineCount() - 1;  // every statement but END
-    ASSERT_TRUE(CutSections(p, clipboard, true));
+    loaded.view.BlockStart = 2,
+    loaded.view.BlockEnd = p.LineCount() - 1;  // every statement but END
+    ASSERT_TRUE(test::Cut(loaded, clipboard, true));
     ASSERT_EQ(p.LineCount(), 2);
-    ASSERT_TRUE(PasteSections(p, clipboard));
+    ASSERT_TRUE(test::Paste(loaded, clipboard));
     EXPECT_EQ(p.LineCount(), 2 + clipboard.count());
     EXPECT_EQ(Trim(ReplaceAll(p.Record(p.LineCount()).Text, "\r\n", "")), "END");
     test::ExpectReloadsIntact(p);
@@ -156,11 +157,11 @@ TEST(PasteSections, AfterCutTheDeclarationsComeBack) {
 TEST(PasteSections, NeverLandsBehindEnd) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  const Clipboard clipboard = CopyOf(p, 4, 5);
-  p.CurrentLine = 8;  // END
-  ASSERT_TRUE(PasteSections(p, clipboard));
+  const Clipboard clipboard = CopyOf(loaded, 4, 5);
+  loaded.view.CurrentLine = 8;  // END
+  ASSERT_TRUE(test::Paste(loaded, clipboard));
   EXPECT_EQ(p.Record(8).Point1Name, "XC0");
-  EXPECT_EQ(p.CurrentLine, 8);
+  EXPECT_EQ(loaded.view.CurrentLine, 8);
   EXPECT_EQ(Trim(ReplaceAll(p.Record(10).Text, "\r\n", "")), "END");
 }
 
@@ -180,13 +181,13 @@ TEST(PasteSections, RefusedWithoutChange) {
     Loaded loaded(kBasisDat, Crlf(src + "END\n"));
     Program& p = loaded.program;
     const int count = p.LineCount();
-    const std::string positions = p.DatPositions;
+    const std::string positions = p.DatPositions();
     Clipboard clipboard;
     clipboard.entries.resize(static_cast<size_t>(c.clipboard_entries));
-    EXPECT_FALSE(PasteSections(p, clipboard)) << c.name;
-    EXPECT_FALSE(ReversePath(p, clipboard, false)) << c.name;
+    EXPECT_FALSE(test::Paste(loaded, clipboard)) << c.name;
+    EXPECT_FALSE(test::Reverse(loaded, clipboard, false)) << c.name;
     EXPECT_EQ(p.LineCount(), count) << c.name;
-    EXPECT_EQ(p.DatPositions, positions) << c.name;
+    EXPECT_EQ(p.DatPositions(), positions) << c.name;
     EXPECT_EQ(loaded.Messages().front(), c.message) << c.name;
   }
   // One fewer fits.
@@ -195,7 +196,7 @@ TEST(PasteSections, RefusedWithoutChange) {
   Loaded loaded(kBasisDat, Crlf(src + "END\n"));
   Clipboard clipboard;
   clipboard.entries.resize(3);
-  EXPECT_TRUE(PasteSections(loaded.program, clipboard));
+  EXPECT_TRUE(test::Paste(loaded, clipboard));
   EXPECT_EQ(loaded.program.LineCount(), kMaxRecords);
 }
 

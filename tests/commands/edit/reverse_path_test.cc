@@ -13,10 +13,10 @@ using test::kBasisSrc;
 using test::Loaded;
 
 // The clipboard of the path PTP P1, LIN P2, CIRC P3 P4, LIN P5 (records 4 to 7).
-Clipboard CopyPath(Program& p) {
+Clipboard CopyPath(Loaded& loaded) {
   Clipboard clipboard;
-  p.BlockStart = 4, p.BlockEnd = 8;
-  EXPECT_TRUE(CopySections(p, clipboard, true));
+  loaded.view.BlockStart = 4, loaded.view.BlockEnd = 8;
+  EXPECT_TRUE(test::Copy(loaded, clipboard, true));
   EXPECT_EQ(clipboard.count(), 4);
   return clipboard;
 }
@@ -33,8 +33,7 @@ struct Motion {
 std::string OriginalOf(const Program& original, const std::string& declaration) {
   const std::string value = ValueAfterEquals(declaration);
   for (const char* name : {"XP1", "XP2", "XP3", "XP4", "XP5", "XHOME"}) {
-    if (ValueAfterEquals(
-            FindPointDecl(const_cast<Program&>(original), original.DatPositions, name)) == value)
+    if (ValueAfterEquals(FindPointDecl(nullptr, original.DatPositions(), name)) == value)
       return name;
   }
   return "?";
@@ -73,9 +72,9 @@ TEST(ReversePath, FromTheLastPointTheMotionsRunBackwards) {
   Loaded original(kBasisDat, kBasisSrc);
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  const Clipboard clipboard = CopyPath(p);
-  p.CurrentLine = 7;
-  ASSERT_TRUE(ReversePath(p, clipboard, false));
+  const Clipboard clipboard = CopyPath(loaded);
+  loaded.view.CurrentLine = 7;
+  ASSERT_TRUE(test::Reverse(loaded, clipboard, false));
   ASSERT_EQ(p.LineCount(), 11);  // one motion fewer than copied
   ExpectMotions(Inserted(original.program, p, 8, 3),
                 {{"LIN", "XP4", "", "XR0", "FR0", "LCPDAT4"},
@@ -92,9 +91,9 @@ TEST(ReversePath, ElsewhereTheRobotFirstMovesToTheLastPoint) {
   Loaded original(kBasisDat, kBasisSrc);
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  const Clipboard clipboard = CopyPath(p);
-  p.CurrentLine = 3;  // HOME
-  ASSERT_TRUE(ReversePath(p, clipboard, false));
+  const Clipboard clipboard = CopyPath(loaded);
+  loaded.view.CurrentLine = 3;  // HOME
+  ASSERT_TRUE(test::Reverse(loaded, clipboard, false));
   ASSERT_EQ(p.LineCount(), 12);
   ExpectMotions(Inserted(original.program, p, 4, 4),
                 {{"LIN", "XP5", "", "XR0", "FR0", "LCPDAT4"},
@@ -108,9 +107,9 @@ TEST(ReversePath, AfterAStatementTheLastEntryGoesInAsItIs) {
   Loaded original(kBasisDat, kBasisSrc);
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
-  const Clipboard clipboard = CopyPath(p);
-  p.CurrentLine = 2;  // INI, no motion
-  ASSERT_TRUE(ReversePath(p, clipboard, false));
+  const Clipboard clipboard = CopyPath(loaded);
+  loaded.view.CurrentLine = 2;  // INI, no motion
+  ASSERT_TRUE(test::Reverse(loaded, clipboard, false));
   ExpectMotions(Inserted(original.program, p, 3, 4),
                 {{"LIN", "XP5", "", "XP5", "FP5", "LCPDAT3"},
                  {"CIRC", "XP4", "XP3", "XR0", "FR0", "LCPDAT4"},
@@ -123,17 +122,17 @@ TEST(ReversePath, ACutPathGoesBackUnchangedIntoAProgramWithoutPoints) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;
   Clipboard clipboard;
-  p.BlockStart = 4, p.BlockEnd = 7;
-  ASSERT_TRUE(CutSections(p, clipboard, true));
-  ASSERT_FALSE(Declares(p.DatPositions, "XP1"));
-  p.CurrentLine = 2;
-  ASSERT_TRUE(ReversePath(p, clipboard, false));
+  loaded.view.BlockStart = 4, loaded.view.BlockEnd = 7;
+  ASSERT_TRUE(test::Cut(loaded, clipboard, true));
+  ASSERT_FALSE(Declares(p.DatPositions(), "XP1"));
+  loaded.view.CurrentLine = 2;
+  ASSERT_TRUE(test::Reverse(loaded, clipboard, false));
   const char* names[] = {"XP5", "XP4", "XP2", "XP1"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(p.Record(3 + i).Point1Name, names[i]);
   for (const char* name : {"XP1", "XP2", "XP3", "XP4", "XP5"})
-    EXPECT_TRUE(Declares(p.DatPositions, name)) << name;
+    EXPECT_TRUE(Declares(p.DatPositions(), name)) << name;
   for (const char* name : {"FP1", "PPDAT1", "LCPDAT2", "FP3"})
-    EXPECT_TRUE(Declares(p.DatMotion, name)) << name;
+    EXPECT_TRUE(Declares(p.DatMotion(), name)) << name;
   test::ExpectReloadsIntact(p);
 }
 
@@ -142,12 +141,12 @@ TEST(ReversePath, ACircleInTheMarkedBlockAllowsAtMostTwoEntries) {
     Loaded loaded(kBasisDat, kBasisSrc);
     Program& p = loaded.program;
     Clipboard clipboard;
-    p.BlockStart = 7 - entries, p.BlockEnd = 7;
-    ASSERT_TRUE(CopySections(p, clipboard, true));
+    loaded.view.BlockStart = 7 - entries, loaded.view.BlockEnd = 7;
+    ASSERT_TRUE(test::Copy(loaded, clipboard, true));
     ASSERT_EQ(clipboard.count(), entries);
-    p.BlockStart = 5, p.BlockEnd = 6;  // still marked, holding the circle
-    p.CurrentLine = 7;
-    const bool done = ReversePath(p, clipboard, true);
+    loaded.view.BlockStart = 5, loaded.view.BlockEnd = 6;  // still marked, holding the circle
+    loaded.view.CurrentLine = 7;
+    const bool done = test::Reverse(loaded, clipboard, true).ok();
     EXPECT_EQ(done, entries <= 2) << entries;
     if (!done) {
       EXPECT_EQ(loaded.Messages().back(), "122 <ReversePath>|<CircInHereCanNotexecut>");
@@ -158,7 +157,7 @@ TEST(ReversePath, ACircleInTheMarkedBlockAllowsAtMostTwoEntries) {
 
 TEST(ReversePath, EmptyClipboard) {
   Loaded loaded(kBasisDat, kBasisSrc);
-  EXPECT_FALSE(ReversePath(loaded.program, Clipboard(), false));
+  EXPECT_FALSE(test::Reverse(loaded, Clipboard(), false));
   EXPECT_EQ(loaded.Messages().back(), "122 <ReversePath>|<no Data in Temp, ><not_OK>");
 }
 

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "commands/files/start_load.h"
 #include "program/program.h"
+#include "program/view_state.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -47,7 +48,7 @@ class DiskFilesTest : public ::testing::Test {
   }
   std::optional<std::string> old_home_;
   test::TempDir dir_;
-  AppContext context_;
+  CommandEnv context_;
   FileSource source_{context_, dir_.path() / "disk"};
 };
 
@@ -90,40 +91,43 @@ TEST_F(DiskFilesTest, ExistenceAndSelectionOnDisk) {
 }
 
 TEST_F(DiskFilesTest, StartLoadReadsThePair) {
-  Program program(context_);
-  ASSERT_TRUE(start_load(program, source_, " weld.src "));
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(start_load(program, view, source_, " weld.src "));
   EXPECT_EQ(program.SrcFileName, "weld.src");
   EXPECT_EQ(program.DatFileName, "weld.dat");
   EXPECT_EQ(program.ProgramBaseName, "weld");
   EXPECT_GE(program.LineCount(), 2);
-  EXPECT_NE(program.DatPositions.find("XP1"), std::string::npos);
+  EXPECT_NE(program.DatPositions().find("XP1"), std::string::npos);
 }
 
 TEST_F(DiskFilesTest, MacroLoadsWithoutDataFile) {
-  Program program(context_);
-  ASSERT_TRUE(start_load(program, source_, "MAKRO1.src"));
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(start_load(program, view, source_, "MAKRO1.src"));
   EXPECT_EQ(program.SrcFileName, "MAKRO1.src");
   EXPECT_TRUE(context_.messages.lines().empty());
 }
 
 // A refused load lists why and leaves the loaded program as it was.
 TEST_F(DiskFilesTest, RefusedLoadKeepsTheModel) {
-  Program program(context_);
-  ASSERT_TRUE(start_load(program, source_, "Weld.src"));
-  const std::string view = program.ViewText;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(start_load(program, view, source_, "Weld.src"));
+  const std::string view_text = view.ViewText;
   struct Case {
     const char* name;
     const char* result;
   } cases[] = {{"Lonely.src", "<NoDatFileFound>"}, {"NONE.src", "<NoSrcFileFound> NONE.src"}};
   for (const Case& c : cases) {
-    EXPECT_FALSE(start_load(program, source_, c.name)) << c.name;
+    EXPECT_FALSE(start_load(program, view, source_, c.name)) << c.name;
     ASSERT_FALSE(context_.messages.lines().empty());
     const MessageLine& line = context_.messages.lines().back();
     EXPECT_EQ(line.message_no, "999");
     EXPECT_EQ(line.text, "<Editor>");
     EXPECT_EQ(line.result, c.result);
     EXPECT_EQ(program.SrcFileName, "Weld.src");
-    EXPECT_EQ(program.ViewText, view);
+    EXPECT_EQ(view.ViewText, view_text);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/app_context.h"
+#include "base/command_env.h"
 #include "base/numbers.h"
 
 namespace velmora {
@@ -69,7 +69,7 @@ TEST(CheckInputBox, NormalisesToTheLocaleAndReportsWhatIsNotANumber) {
   };
   for (const Case& c : cases) {
     Separator locale(c.separator);
-    AppContext context;
+    CommandEnv context;
     const BoxCheck check = CheckInputBox(context, c.box, c.typed);
     EXPECT_EQ(check.text, c.shown) << c.typed;
     EXPECT_EQ(check.numeric, c.numeric) << c.typed;

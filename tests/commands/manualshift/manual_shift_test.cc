@@ -7,8 +7,8 @@
 
 #include "base/numbers.h"
 #include "base/strings.h"
+#include "base/var_access.h"
 #include "commands/edit/edit_fixtures.h"
-#include "geometry/var_access.h"
 #include "program/declarations.h"
 
 namespace velmora {
@@ -58,8 +58,25 @@ struct Fixture {
   test::TempDir folder;
   test::Loaded loaded{kBasisDat, kBasisSrc};
   Program& program = loaded.program;
+  ViewState& view = loaded.view;
   ManualShiftState state;
   Controller controller;
+
+  // The steps as the window takes them, with `with` as the environment's controller.
+  ManualShiftFrame Start(ShiftMode mode, bool block_marked, VarAccess* with) {
+    loaded.context.controller = with;
+    view.BlockMarked = block_marked;
+    ManualShiftFrame frame;
+    EXPECT_TRUE(StartManualShift(program, view.Selection(), mode, state, loaded.context, &frame));
+    return frame;
+  }
+  ManualShiftResult Apply(const InputBoxes& boxes, VarAccess* with) {
+    loaded.context.controller = with;
+    ManualShiftResult result;
+    UpdateView(program, view, ApplyManualShift(program, state, boxes, loaded.context, &result));
+    return result;
+  }
+  void Cancel() { UpdateView(program, view, CancelManualShift(state)); }
 };
 
 const InputBoxes kXOnePointFive = {"1,5", "0,0000", "0,0000", "0,0000", "0,0000", "0,0000"};
@@ -88,9 +105,8 @@ TEST_F(StartManualShiftTest, OpensTheFrameForEachMode) {
   };
   for (const Case& c : cases) {
     Fixture f;
-    f.program.CurrentLine = 5;
-    const ManualShiftFrame frame =
-        StartManualShift(f.program, f.state, c.mode, false, &f.controller);
+    f.view.CurrentLine = 5;
+    const ManualShiftFrame frame = f.Start(c.mode, false, &f.controller);
     EXPECT_TRUE(f.state.active);
     EXPECT_EQ(frame.input_frame_state, static_cast<int>(c.mode));
     EXPECT_EQ(frame.caption, c.caption);
@@ -107,8 +123,8 @@ TEST_F(StartManualShiftTest, OpensTheFrameForEachMode) {
 
 TEST_F(StartManualShiftTest, TheMarkedBlockInOrderIsTheRange) {
   Fixture f;
-  f.program.BlockStart = 7, f.program.BlockEnd = 4;
-  StartManualShift(f.program, f.state, ShiftMode::kBase, true, nullptr);
+  f.view.BlockStart = 7, f.view.BlockEnd = 4;
+  f.Start(ShiftMode::kBase, true, nullptr);
   EXPECT_EQ(f.state.first, 4);
   EXPECT_EQ(f.state.last, 7);
 }
@@ -130,44 +146,43 @@ TEST_F(ApplyManualShiftTest, ReportsWhatWasShifted) {
   };
   for (const Case& c : cases) {
     Fixture f;
-    f.program.CurrentLine = c.first;
-    f.program.BlockStart = c.first, f.program.BlockEnd = c.last;
-    StartManualShift(f.program, f.state, c.mode, c.block_marked, nullptr);
-    const ManualShiftResult result = ApplyManualShift(f.program, f.state, kXOnePointFive, nullptr);
+    f.view.CurrentLine = c.first;
+    f.view.BlockStart = c.first, f.view.BlockEnd = c.last;
+    f.Start(c.mode, c.block_marked, nullptr);
+    const ManualShiftResult result = f.Apply(kXOnePointFive, nullptr);
     EXPECT_EQ(result.offset, "{X 1.5, Y 0, Z 0, A 0, B 0, C 0}") << c.name;
     EXPECT_EQ(result.shifted, c.shifted) << c.name;
     EXPECT_EQ(result.report, c.report) << c.name;
     EXPECT_EQ(f.loaded.Messages().back(), "300 <Manualshift>|" + c.report) << c.name;
     EXPECT_FALSE(f.state.active) << c.name;
-    EXPECT_EQ(f.program.BlockStart, 0) << c.name;
+    EXPECT_EQ(f.view.BlockStart, 0) << c.name;
     test::ExpectReloadsIntact(f.program);
   }
 }
 
 TEST_F(ApplyManualShiftTest, BaseShiftMovesThePointAndItsMaster) {
   Fixture f;
-  f.program.CurrentLine = 4;
-  StartManualShift(f.program, f.state, ShiftMode::kBase, false, nullptr);
-  ApplyManualShift(f.program, f.state, kXOnePointFive, nullptr);
-  EXPECT_NEAR(ComponentValue(FindPointDecl(f.program, f.program.DatPositions, "XP1"), "X "), 101.5,
+  f.view.CurrentLine = 4;
+  f.Start(ShiftMode::kBase, false, nullptr);
+  f.Apply(kXOnePointFive, nullptr);
+  EXPECT_NEAR(ComponentValue(FindPointDecl(nullptr, f.program.DatPositions(), "XP1"), "X "), 101.5,
               1e-9);
-  EXPECT_NEAR(ComponentValue(FindPointDecl(f.program, f.program.DatPositions, "MP1"), "X "), 100.5,
+  EXPECT_NEAR(ComponentValue(FindPointDecl(nullptr, f.program.DatPositions(), "MP1"), "X "), 100.5,
               1e-9);
   EXPECT_TRUE(f.program.Record(4).Modified);
 }
 
 TEST_F(ApplyManualShiftTest, AxisModeGoesThroughTheController) {
   Fixture f;
-  f.program.CurrentLine = 5;  // LIN P2 {X 110,Y 200,Z 300,...}
-  StartManualShift(f.program, f.state, ShiftMode::kAxis, false, &f.controller);
-  const ManualShiftResult result =
-      ApplyManualShift(f.program, f.state, {"1,5", "0", "-10", "0", "0", "0"}, &f.controller);
+  f.view.CurrentLine = 5;  // LIN P2 {X 110,Y 200,Z 300,...}
+  f.Start(ShiftMode::kAxis, false, &f.controller);
+  const ManualShiftResult result = f.Apply({"1,5", "0", "-10", "0", "0", "0"}, &f.controller);
   EXPECT_EQ(result.offset, "{A1 1.5, A2 0, A3 -10, A4 0, A5 0, A6 0}");
   EXPECT_TRUE(result.shifted);
   EXPECT_EQ(result.report, "<Point> XP2 <shifted>");
   ASSERT_FALSE(f.controller.requests.empty());
   EXPECT_TRUE(Contains(f.controller.requests.front(), "{A1 1.5, A2 0, A3 -10, A4 0, A5 0, A6 0}"));
-  const std::string moved = FindPointDecl(f.program, f.program.DatPositions, "XP2");
+  const std::string moved = FindPointDecl(nullptr, f.program.DatPositions(), "XP2");
   EXPECT_NEAR(ComponentValue(moved, "X "), 111.5, 1e-9) << moved;
   EXPECT_NEAR(ComponentValue(moved, "Z "), 290.0, 1e-9) << moved;
   test::ExpectReloadsIntact(f.program);
@@ -176,25 +191,24 @@ TEST_F(ApplyManualShiftTest, AxisModeGoesThroughTheController) {
 TEST_F(ApplyManualShiftTest, AxisModeWithoutAnswerKeepsThePoint) {
   Fixture f;
   f.controller.fail_inverse = true;
-  f.program.CurrentLine = 5;
-  const std::string before = FindPointDecl(f.program, f.program.DatPositions, "XP2");
-  StartManualShift(f.program, f.state, ShiftMode::kAxis, false, &f.controller);
-  const ManualShiftResult result =
-      ApplyManualShift(f.program, f.state, kXOnePointFive, &f.controller);
-  EXPECT_EQ(FindPointDecl(f.program, f.program.DatPositions, "XP2"), before);
+  f.view.CurrentLine = 5;
+  const std::string before = FindPointDecl(nullptr, f.program.DatPositions(), "XP2");
+  f.Start(ShiftMode::kAxis, false, &f.controller);
+  const ManualShiftResult result = f.Apply(kXOnePointFive, &f.controller);
+  EXPECT_EQ(FindPointDecl(nullptr, f.program.DatPositions(), "XP2"), before);
   EXPECT_FALSE(f.state.active);
   EXPECT_TRUE(Contains(f.loaded.Messages().back(), "300 <Manualshift>|")) << result.report;
 }
 
 TEST_F(ApplyManualShiftTest, NothingWhileInactiveAndCancelChangesNothing) {
   Fixture f;
-  const std::string positions = f.program.DatPositions;
-  ApplyManualShift(f.program, f.state, kXOnePointFive, nullptr);
-  StartManualShift(f.program, f.state, ShiftMode::kBase, false, nullptr);
-  CancelManualShift(f.program, f.state);
+  const std::string positions = f.program.DatPositions();
+  f.Apply(kXOnePointFive, nullptr);
+  f.Start(ShiftMode::kBase, false, nullptr);
+  f.Cancel();
   EXPECT_FALSE(f.state.active);
-  ApplyManualShift(f.program, f.state, kXOnePointFive, nullptr);
-  EXPECT_EQ(f.program.DatPositions, positions);
+  f.Apply(kXOnePointFive, nullptr);
+  EXPECT_EQ(f.program.DatPositions(), positions);
   EXPECT_EQ(f.loaded.Messages().size(), 1u);  // the "On" line alone
 }
 

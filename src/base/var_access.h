@@ -1,5 +1,5 @@
 #pragma once
-// The controller's variables as the point transformations use them: read a variable (or have
+// The one way commands reach the controller's variables: read a variable (or have
 // an expression evaluated, whose text is sent as the name) and write one. The controller client
 // answers through ZintraVars; tests plug in a table of their own.
 #include <string>

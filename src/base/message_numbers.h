@@ -1,0 +1,32 @@
+#pragma once
+// The three-digit numbers of the message list. A number groups the lines of one command area
+// and decides whether the focus stays in the list (MessageList::KeepsFocus).
+#include <string_view>
+
+namespace velmora::msg {
+
+inline constexpr std::string_view kLoaded = "010";
+inline constexpr std::string_view kSaved = "020";  // saved or not saved
+inline constexpr std::string_view kClosed = "030";
+inline constexpr std::string_view kCut = "100";
+inline constexpr std::string_view kCopy = "110";
+inline constexpr std::string_view kPaste = "121";
+inline constexpr std::string_view kReversePath = "122";
+inline constexpr std::string_view kDelete = "130";
+inline constexpr std::string_view kMirrorAndNames =
+    "200";  // file mirroring, name and comment entry
+inline constexpr std::string_view kShiftBaseOpened = "211";
+inline constexpr std::string_view kShiftTcpOpened = "212";
+inline constexpr std::string_view kShiftWorldOpened = "213";
+inline constexpr std::string_view kShiftAxisOpened = "214";
+inline constexpr std::string_view kCleaning = "220";    // block change, cleaning, clean master
+inline constexpr std::string_view kNotShifted = "221";  // points not moved in BASE, WORLD, AXIS
+inline constexpr std::string_view kTcpShift = "222";    // problems per point of a TCP shift
+inline constexpr std::string_view kCleanResult = "230";
+inline constexpr std::string_view kInputError = "300";  // entry fields; hot edit BASE; shifts
+inline constexpr std::string_view kGeometryError = "351";
+inline constexpr std::string_view kOutput = "600";  // printing and output
+inline constexpr std::string_view kVersion = "700";
+inline constexpr std::string_view kError = "999";  // missing file, unreadable variable, ...
+
+}  // namespace velmora::msg
