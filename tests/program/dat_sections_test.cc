@@ -29,6 +29,20 @@ TEST(SplitDatSections, SortsEachLineIntoOneSection) {
       {";FOLD comment", &Program::DatOther},
       {"DECL INT SUCCESS", &Program::DatOther},
       {"ENDDAT", &Program::DatTail},
+      // The statement decides, not a keyword inside a name, a string or a comment.
+      {"DEFDAT PICK_POS PUBLIC", &Program::DatOther},
+      {"DEFDAT  TURN_AXIS ", &Program::DatOther},
+      {"DECL INT N_AXIS =6", &Program::DatOther},
+      {"DECL E6POS XP1={X 1} ; NEXT point", &Program::DatPositions},
+      {"DECL LDAT LCPDAT1={VEL 2} ; POS check", &Program::DatMotion},
+      {"EXTFCT E6POS INV (E6POS :IN)", &Program::DatOther},
+      {"; DECL E6POS XOLD={X 1}", &Program::DatOther},
+      {"DECL INT ENDDAT_SEEN=0", &Program::DatOther},
+      {"DECL GLOBAL E6POS XG1={X 1}", &Program::DatPositions},
+      {"  E6AXIS XA1={A1 0}", &Program::DatPositions},
+      {"DECL E6POS XPA[4]", &Program::DatPositions},
+      {"DECL BASIS_SUGG_T LAST_BASIS={POINT1[] \"HOME_POS \"}", &Program::DatOther},
+      {"ENDDAT ; end of data", &Program::DatTail},
   };
   for (const Case& c : cases) {
     AppContext context;
@@ -49,6 +63,16 @@ TEST(SplitDatSections, EverythingFromEnddatOnIsTail) {
   EXPECT_EQ(program.DatOther, Crlf("DEFDAT P\n"));
   EXPECT_EQ(program.DatPositions, "");
   EXPECT_EQ(program.DatTail, Crlf("ENDDAT\nDECL E6POS XP9={X 9}\n; after\n"));
+}
+
+TEST(BuildDatText, ADataListNamedLikeAPositionStaysFirst) {
+  AppContext context;
+  Program program(context);
+  const std::string dat = Crlf(
+      "DEFDAT PICK_POS PUBLIC\nEXT BAS (BAS_COMMAND :IN,REAL :IN )\n"
+      "DECL E6POS XP1={X 1} ; NEXT point\nENDDAT");
+  SplitDatSections(program, dat);
+  EXPECT_EQ(BuildDatText(program), dat);
 }
 
 TEST(BuildDatText, WritesSectionsInOrderWithoutEmptyLines) {
@@ -74,9 +98,11 @@ TEST(BuildDatText, EmptySectionsAddNoLines) {
 TEST(MasterDeclarationLines, CollectsMastersInOrder) {
   const std::string positions = Crlf(
       "DECL E6POS XP1={X 1}\ndecl e6pos mp1={x 1}\nDECL E6AXIS XHOME={A1 0}\n"
-      "DECL POS MP2={X 2}\nDECL E6POS MP3={X 3}\n");
+      "DECL POS MP2={X 2}\nDECL E6POS MP3={X 3}\nDECL E6POS MP4={X 4} ; NEXT\n"
+      "DECL E6POS XP5={X 5} ; was E6POS M5\nDECL E6POS XPAXIS ={X 6}\n");
   EXPECT_EQ(MasterDeclarationLines(positions),
-            Crlf("decl e6pos mp1={x 1}\nDECL E6AXIS XHOME={A1 0}\nDECL E6POS MP3={X 3}\n"));
+            Crlf("decl e6pos mp1={x 1}\nDECL E6AXIS XHOME={A1 0}\nDECL E6POS MP3={X 3}\n"
+                 "DECL E6POS MP4={X 4} ; NEXT\n"));
 }
 
 }  // namespace
