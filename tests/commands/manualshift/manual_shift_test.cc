@@ -156,6 +156,22 @@ TEST_F(ApplyManualShiftTest, BaseShiftMovesThePointAndItsMaster) {
   EXPECT_TRUE(f.program.Record(4).Modified);
 }
 
+TEST_F(ApplyManualShiftTest, UserCircleWithFurtherParametersShiftsBothPoints) {
+  std::string src = test::kUserSrc;
+  src.replace(src.find("CIRC XS3, XS4\r\n"), 15, "CIRC XS3, XS4, CA 90\r\n");
+  test::TempDir logs;
+  setenv("XDG_TEMPLATES_DIR", logs.path().c_str(), 1);
+  test::Loaded loaded(test::kUserDat, src);
+  Program& p = loaded.program;
+  ASSERT_EQ(p.Record(4).Point2Name, "XS4");
+  ManualShiftState state;
+  p.CurrentLine = 4;
+  StartManualShift(p, state, ShiftMode::kBase, false, nullptr);
+  ApplyManualShift(p, state, kXOnePointFive, nullptr);
+  EXPECT_NEAR(ComponentValue(FindPointDecl(p, p.DatPositions, "XS3"), "X "), 701.5, 1e-9);
+  EXPECT_NEAR(ComponentValue(FindPointDecl(p, p.DatPositions, "XS4"), "X "), 746.5, 1e-9);
+}
+
 TEST_F(ApplyManualShiftTest, AxisModeGoesThroughTheController) {
   Fixture f;
   f.program.CurrentLine = 5;  // LIN P2 {X 110,Y 200,Z 300,...}
