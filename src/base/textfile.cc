@@ -1,12 +1,14 @@
 #include "base/textfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "base/paths.h"
 #include "base/strings.h"
@@ -21,19 +23,26 @@ std::string ReadTextFile(const std::filesystem::path& file) {
   return bytes.str();
 }
 
-bool WriteBytesAtomically(const std::filesystem::path& file, std::string_view bytes) {
-  std::error_code ec;
+namespace {
+
+// A new name beside `file`, for a file written on the way to replacing it.
+std::filesystem::path NameBeside(const std::filesystem::path& file, std::string_view tag) {
+  static std::random_device rd;
   std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-  if (!std::filesystem::is_directory(folder, ec)) return false;
-  std::random_device rd;
-  std::filesystem::path temp =
-      folder / ("." + file.filename().string() + ".new-" + std::to_string(rd()));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  return folder / ("." + file.filename().string() + std::string(tag) + std::to_string(rd()));
+}
+
+// Creates `file` (it must not exist) with the bytes, and syncs it. With `exact_mode` the file
+// gets exactly the mode bits `mode` (those of the file it replaces), else `mode` under the
+// process's umask.
+bool WriteNewFile(const std::filesystem::path& file, std::string_view bytes, mode_t mode,
+                  bool exact_mode) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return false;
+  bool ok = !exact_mode || ::fchmod(fd, mode) == 0;
   const char* p = bytes.data();
   size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
+  while (ok && left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -45,9 +54,114 @@ bool WriteBytesAtomically(const std::filesystem::path& file, std::string_view by
   }
   ok = ::fsync(fd) == 0 && ok;
   ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
-  if (!ok) std::filesystem::remove(temp, ec);
+  std::error_code ec;
+  if (!ok) std::filesystem::remove(file, ec);
   return ok;
+}
+
+// A second name for the old file, so that it can be put back: a hard link, else a copy.
+bool KeepOldFile(const std::filesystem::path& file, const std::filesystem::path& keep,
+                 mode_t mode) {
+  if (::link(file.c_str(), keep.c_str()) == 0) return true;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return !in.bad() && WriteNewFile(keep, bytes.str(), mode, true);
+}
+
+void SyncFolder(const std::filesystem::path& file) {
+  std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// One file on its way: the new text written beside it and, for a file that existed, its old
+// file under a second name.
+struct Staged {
+  std::filesystem::path target, fresh, old;
+  bool existed = false;
+};
+
+void RemoveStaged(const std::vector<Staged>& staged) {
+  std::error_code ec;
+  for (const Staged& s : staged) {
+    if (!s.fresh.empty()) std::filesystem::remove(s.fresh, ec);
+    if (!s.old.empty()) std::filesystem::remove(s.old, ec);
+  }
+}
+
+}  // namespace
+
+bool IsReadOnlyFile(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
+bool WriteFilesAsUnit(std::span<const FileReplacement> files, const ReplaceFileStep& replace) {
+  std::vector<Staged> staged;
+  staged.reserve(files.size());
+  for (const FileReplacement& f : files) {
+    std::error_code ec;
+    std::filesystem::path folder = f.file.parent_path().empty() ? "." : f.file.parent_path();
+    if (!std::filesystem::is_directory(folder, ec) || IsReadOnlyFile(f.file)) {
+      RemoveStaged(staged);
+      return false;
+    }
+    Staged s{f.file, NameBeside(f.file, ".new-"), {}, false};
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(f.file.c_str(), &st) == 0) {
+      s.existed = true;
+      mode = st.st_mode & 07777;
+    }
+    if (!WriteNewFile(s.fresh, f.bytes, mode, s.existed)) {
+      RemoveStaged(staged);
+      return false;
+    }
+    if (s.existed) {
+      s.old = NameBeside(f.file, ".old-");
+      if (!KeepOldFile(f.file, s.old, mode)) {
+        s.old.clear();
+        staged.push_back(s);
+        RemoveStaged(staged);
+        return false;
+      }
+    }
+    staged.push_back(s);
+  }
+
+  for (size_t i = 0; i < staged.size(); ++i) {
+    const Staged& s = staged[i];
+    const bool replaced =
+        replace ? replace(s.fresh, s.target) : ::rename(s.fresh.c_str(), s.target.c_str()) == 0;
+    if (replaced) continue;
+    // Put back what was replaced before this file.
+    std::error_code ec;
+    for (size_t j = 0; j < i; ++j) {
+      Staged& done = staged[j];
+      if (done.existed) {
+        if (::rename(done.old.c_str(), done.target.c_str()) == 0) done.old.clear();
+      } else {
+        std::filesystem::remove(done.target, ec);
+      }
+      done.fresh.clear();
+    }
+    RemoveStaged(staged);
+    return false;
+  }
+  for (Staged& s : staged) s.fresh.clear();
+  RemoveStaged(staged);
+  if (!staged.empty()) SyncFolder(staged.front().target);
+  return true;
+}
+
+bool WriteBytesAtomically(const std::filesystem::path& file, std::string_view bytes) {
+  const FileReplacement one{file, bytes};
+  return WriteFilesAsUnit({&one, 1});
 }
 
 bool WriteTextFile(const std::filesystem::path& file, std::string_view text) {
@@ -56,7 +170,7 @@ bool WriteTextFile(const std::filesystem::path& file, std::string_view text) {
   return WriteBytesAtomically(file, bytes);
 }
 
-bool WriteTextFileByLines(const std::filesystem::path& file, std::string_view text) {
+std::string TextBytesByLines(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + 2);
   size_t pos = 0;
@@ -72,7 +186,11 @@ bool WriteTextFileByLines(const std::filesystem::path& file, std::string_view te
     bytes.append(text.substr(pos));
     bytes += kCrLf;
   }
-  return WriteBytesAtomically(file, bytes);
+  return bytes;
+}
+
+bool WriteTextFileByLines(const std::filesystem::path& file, std::string_view text) {
+  return WriteBytesAtomically(file, TextBytesByLines(text));
 }
 
 void AppendToTempFile(std::string_view file_name, std::string_view text) {
