@@ -68,6 +68,7 @@ bool LoadProgramIntoView(Program& program, std::string_view dat_text, std::strin
   program.LastShownLine = 0;
   program.ViewText.clear();
   SplitDatSections(program, CrLfText(dat_text).view());
+  program.DatFileLoaded = !dat_text.empty();
   program.MasterList = MasterDeclarationLines(program.DatPositions);
   ResetLineTable(program.table);
   program.Record(1).Text = std::move(cut.header);

@@ -12,7 +12,8 @@ struct LineTable;
 inline constexpr int kMaxLogicalLines = 2999;
 
 // Cuts the texts into the data sections and the line table, reads every record's fold title,
-// motion fields and technology command, and builds ViewText. Line ends are normalised first
+// motion fields and technology command, and builds ViewText. An empty data text loads as a
+// program without data file (DatFileLoaded false). Line ends are normalised first
 // (a lone LF or CR reads as CR LF). A source with more than kMaxLogicalLines logical lines is
 // refused: a message is listed, false returned and the model left as it was.
 bool LoadProgramIntoView(Program& program, std::string_view dat_text, std::string_view src_text);

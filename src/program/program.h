@@ -57,6 +57,9 @@ class Program {
   std::string DatTail;
   // The master declaration lines of DatPositions at load time.
   std::string MasterList;
+  // A data file was read at load (a MAKRO program loads without one). Only then does a save
+  // write the data file: a data file the program never read is never replaced.
+  bool DatFileLoaded = false;
 
   // The view.
   std::string ViewText;

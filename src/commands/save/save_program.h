@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/textfile.h"
+
 namespace velmora {
 
 struct AppContext;
@@ -25,13 +27,18 @@ struct SaveEnvironment {
   bool only_tts_mode = false;
   SaveQuestions* questions = nullptr;
   std::function<void(bool busy)> show_busy;  // the hourglass pointer
+  ReplaceFileStep replace_file = {};         // puts a written disk file in place (tests fail it)
 
   bool connected() const;
 };
 
-// `SaveProgram`: asks, stops the interpreters, writes the data and the source file, restarts
-// the control level and reports with message "020". A refused question writes nothing. A
-// write that fails is reported as not saved, and the program keeps its changes.
+// `SaveProgram`: asks, stops the interpreters, writes the data and the source file as one unit,
+// restarts the control level and reports with message "020". Both new texts are written in
+// full before either old file is replaced, and a failure after the first replacement puts the
+// old file back: the pair is saved whole or stays as it was. A program loaded without data file
+// (a MAKRO) writes its source only. A refused question, or a disk file that is write-protected,
+// writes nothing. A write that fails is reported as not saved, and the program keeps its
+// changes.
 void SaveProgram(Program& program, const SaveEnvironment& env);
 
 // `WriteSourceFile` and `WriteDataFile`: `name` and ".src"/".dat" to the controller (beside the
