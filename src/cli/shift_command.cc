@@ -71,6 +71,7 @@ SubcommandRun SetUpShift(CLI::App& app) {
     if (options->mode == "axis")
       shifted = move.MoveAxis(range->first, range->last, options->offset, error);
     if (own_client) DetachController(session.context);
+    if (!move.LinkFailure().empty()) return kExitRefused;  // nothing shifted, nothing written
     bool saved = SaveProgramPair(session.program, options->out);
     return shifted && saved ? kExitOk : kExitRefused;
   };
