@@ -1,5 +1,8 @@
 #include "base/textfile.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,10 +24,34 @@ std::string ReadTextFile(const std::filesystem::path& file) {
   return bytes.str();
 }
 
+bool IsWriteCopyName(std::string_view name) {
+  const auto mark = name.rfind(".new-");
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+  const std::string_view digits = name.substr(mark + 5);
+  return !digits.empty() &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void RemoveStaleWriteCopies(const std::filesystem::path& folder) {
+  // A copy younger than this may belong to a write still in progress in another process.
+  constexpr auto kStale = std::chrono::minutes(1);
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code entry_ec;
+    if (!IsWriteCopyName(it->path().filename().string()) || !it->is_regular_file(entry_ec))
+      continue;
+    const auto written = it->last_write_time(entry_ec);
+    if (!entry_ec && now - written > kStale) std::filesystem::remove(it->path(), entry_ec);
+  }
+}
+
 bool WriteBytesAtomically(const std::filesystem::path& file, std::string_view bytes) {
   std::error_code ec;
   std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
   if (!std::filesystem::is_directory(folder, ec)) return false;
+  RemoveStaleWriteCopies(folder);
   std::random_device rd;
   std::filesystem::path temp =
       folder / ("." + file.filename().string() + ".new-" + std::to_string(rd()));

@@ -20,8 +20,16 @@ bool WriteTextFileByLines(const std::filesystem::path& file, std::string_view te
 // Appends the text and CR LF to a file in the temporary folder (errors are ignored).
 void AppendToTempFile(std::string_view file_name, std::string_view text);
 
-// Writes bytes exactly as given, atomically. False when it cannot be written.
+// Writes bytes exactly as given, atomically. False when it cannot be written. The new bytes go
+// to a hidden copy ".NAME.new-N" beside the file, which then replaces it.
 bool WriteBytesAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// Whether a name is that of such a copy.
+bool IsWriteCopyName(std::string_view name);
+// Removes the copies a write that was killed before its rename left in the folder (those older
+// than a minute; a younger one may belong to a write in progress). Every atomic write does this
+// for its folder first.
+void RemoveStaleWriteCopies(const std::filesystem::path& folder);
 
 // The entry of `folder` whose name equals `name` without regard to case; nullopt if none.
 // An exact match wins over a case-insensitive one.
