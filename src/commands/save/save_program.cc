@@ -52,7 +52,9 @@ bool WriteProgramFile(const Program& program, const SaveEnvironment& env, const 
   if (!WriteTextFile(temp_file, text)) return false;
   std::string argument = temp_file.string();
   if (!target_folder.empty()) argument += "|" + target_folder + file;
-  return client.DownLoadDiskToRobot(argument, kDownloadTimeout);
+  const bool written = client.DownLoadDiskToRobot(argument, kDownloadTimeout);
+  std::filesystem::remove(temp_file, ignored);  // the copy has served, whatever the outcome
+  return written;
 }
 
 void ReportNotSaved(AppContext& context, std::string_view text_key) {
@@ -118,12 +120,13 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
   const bool written =
       WriteDataFile(program, env, program.ProgramBaseName, BuildDatText(program)) &&
       WriteSourceFile(program, env, program.ProgramBaseName, BuildSrcText(program));
+  // Why the write failed, before the restart's calls can replace the client's last error.
+  const std::string reason = !written && client ? client->LastErrorReason() : std::string();
   if (client) client->RunControlLevel("");
   if (env.show_busy) env.show_busy(false);
   if (!written) {
     for (int n : modified) program.Record(n).Modified = true;
     if (modified.empty() && program.LineCount() >= 2) program.Record(2).Modified = true;
-    std::string reason = client ? client->LastErrorText() : std::string();
     context.AddMessage(context.AssistantText("SaveCaption"), "020",
                        context.AssistantText("not") + " " + context.AssistantText("saved") +
                            (reason.empty() ? "" : ": " + reason));
