@@ -1,5 +1,8 @@
 #include "base/textfile.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +98,30 @@ void RemoveStaged(const std::vector<Staged>& staged) {
 
 }  // namespace
 
+bool IsWriteCopyName(std::string_view name) {
+  auto mark = name.rfind(".new-");
+  if (mark == std::string_view::npos) mark = name.rfind(".old-");
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+  const std::string_view digits = name.substr(mark + 5);
+  return !digits.empty() &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void RemoveStaleWriteCopies(const std::filesystem::path& folder) {
+  // A copy younger than this may belong to a write still in progress in another process.
+  constexpr auto kStale = std::chrono::minutes(1);
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code entry_ec;
+    if (!IsWriteCopyName(it->path().filename().string()) || !it->is_regular_file(entry_ec))
+      continue;
+    const auto written = it->last_write_time(entry_ec);
+    if (!entry_ec && now - written > kStale) std::filesystem::remove(it->path(), entry_ec);
+  }
+}
+
 bool IsReadOnlyFile(const std::filesystem::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return false;
@@ -111,6 +138,7 @@ bool WriteFilesAsUnit(std::span<const FileReplacement> files, const ReplaceFileS
       RemoveStaged(staged);
       return false;
     }
+    RemoveStaleWriteCopies(folder);
     Staged s{f.file, NameBeside(f.file, ".new-"), {}, false};
     mode_t mode = 0644;
     struct stat st {};

@@ -32,9 +32,7 @@ bool CliController::Connect(CliSession& session) {
   const std::string address = address_.empty() ? ControllerAddress() : address_;
   client_ = std::make_unique<cZintraComm>(address);
   if (!AttachController(session.context, *client_, &owner_)) {
-    session.err << "velmora-cli: no controller at " << address;
-    if (!client_->LastErrorText().empty()) session.err << ": " << client_->LastErrorText();
-    session.err << '\n';
+    session.err << "velmora-cli: no link to the controller: " << client_->LastErrorReason() << '\n';
     return false;
   }
   return true;

@@ -79,6 +79,12 @@ Outcome Put(cZintraComm& client, const CtlOptions& o, CliSession& session) {
 }
 
 Outcome Select(cZintraComm& client, const CtlOptions& o, CliSession& session) {
+  std::string bare = o.name;
+  if (!cZintraComm::GetFileName_gu(bare)) {
+    session.err << "velmora-cli ctl select: \"" << o.name
+                << "\" is not a program file name (NAME.src)\n";
+    return Outcome::kFailed;
+  }
   std::string name = o.name;
   if (!client.SelectModul(name)) return Outcome::kRefused;
   session.out << name << '\n';
@@ -132,7 +138,7 @@ SubcommandRun SetUpCtl(CLI::App& app) {
     if (!ControllerConnected(session.context)) {
       own = std::make_unique<cZintraComm>(ControllerAddress());
       if (!AttachController(session.context, *own, &owner)) {
-        session.err << "velmora-cli: no controller at " << own->address() << '\n';
+        session.err << "velmora-cli: no link to the controller: " << own->LastErrorReason() << '\n';
         DetachController(session.context);
         return kExitRefused;
       }

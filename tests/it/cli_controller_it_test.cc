@@ -2,7 +2,10 @@
 // controller with --controller.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/strings.h"
+#include "controller/line_connection.h"
 #include "it/sim_fixture.h"
 
 namespace velmora::it {
@@ -73,9 +76,55 @@ TEST_F(CliControllerTest, CtlRefusalsAndUsage) {
   EXPECT_TRUE(Contains(run.err, "MODULE_NOT_FOUND")) << run.err;
   EXPECT_EQ(Cli({"ctl"}).exit_code, 2);
   EXPECT_EQ(Cli({"ctl", "set", "ONLYNAME"}).exit_code, 2);
-  run = Cli({"--controller", "127.0.0.1:1", "ctl", "show", "$PRO_STATE1"});
+  run = Cli({"ctl", "select", "weld_seam"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(run.err.starts_with("velmora-cli: no controller at 127.0.0.1:1")) << run.err;
+  EXPECT_EQ(run.err,
+            "velmora-cli ctl select: \"weld_seam\" is not a program file name (NAME.src)\n");
+  run = Cli({"ctl", "select", "weld_seam.src"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Contains(run.err, "MODULE_NOT_FOUND")) << run.err;
+}
+
+// A controller that cannot be reached says why: nothing listening, an address that is none, a
+// controller with no room for another connection.
+TEST_F(CliControllerTest, ConnectionFailuresSayWhy) {
+  std::vector<std::unique_ptr<LineConnection>> holders;
+  struct Case {
+    std::string address;
+    std::string err;
+  } cases[] = {
+      {"127.0.0.1:1",
+       "velmora-cli: no link to the controller: cannot connect to 127.0.0.1:1: Connection "
+       "refused\n"},
+      {"nonsense",
+       "velmora-cli: no link to the controller: malformed controller address \"nonsense\" "
+       "(expected host:port)\n"},
+      {sim_.address(),
+       "velmora-cli: no link to the controller: the controller refused the connection: the "
+       "controller serves at most 64 connections (TOO_MANY_CONNECTIONS)\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.address == sim_.address()) {
+      // 64 clients that hold a service fill the controller's table.
+      for (int i = 0; i < 64; ++i) {
+        holders.push_back(std::make_unique<LineConnection>());
+        std::string reason;
+        ASSERT_TRUE(holders.back()->Connect(sim_.address(), std::chrono::seconds(5), &reason));
+        ASSERT_TRUE(holders.back()
+                        ->Call({{"service", "var"}, {"op", "create"}, {"args", {{"client", "t"}}}},
+                               std::chrono::seconds(5), &reason)
+                        .has_value())
+            << reason;
+      }
+    }
+    for (const char* verb : {"--controller", "ctl"}) {
+      ProgramRun run = std::string(verb) == "ctl"
+                           ? Cli({"--controller", c.address, "ctl", "show", "$PRO_STATE1"})
+                           : Cli({"--controller", c.address, "view", "PROG1.src"});
+      EXPECT_EQ(run.exit_code, 1) << c.address;
+      EXPECT_EQ(run.err, c.err) << verb;
+    }
+  }
 }
 
 TEST_F(CliControllerTest, LoadAndSaveThroughTheController) {
