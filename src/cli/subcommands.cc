@@ -29,6 +29,7 @@ const std::vector<Subcommand>& Subcommands() {
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"velmora-cli: robot programs from the command line"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "velmora-cli " VELMORA_VERSION);
   CliController controller;
   controller.AddOption(app);
   SubcommandRun run;
@@ -38,6 +39,18 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     sub->final_callback([&run, run_it] { run = *run_it; });
   }
   try {
+    // A first word that names no subcommand and is no option is an unknown subcommand; CLI11
+    // would only say that one is required.
+    if (argc > 1 && argv[1][0] != '-') {
+      const std::string_view word = argv[1];
+      bool known = false;
+      for (const Subcommand& entry : Subcommands()) known = known || entry.name == word;
+      if (!known) {
+        err << "velmora-cli: unknown subcommand \"" << word
+            << "\"\nRun with --help for more information.\n";
+        return kExitUsage;
+      }
+    }
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? kExitOk : kExitUsage;

@@ -76,7 +76,7 @@ bool WriteDataFile(const Program& program, const SaveEnvironment& env, const std
   return WriteProgramFile(program, env, name, ".dat", text);
 }
 
-void SaveProgram(Program& program, const SaveEnvironment& env) {
+bool SaveProgram(Program& program, const SaveEnvironment& env) {
   AppContext& context = env.context;
   cZintraComm* client = env.connected() ? context.zintra : nullptr;
 
@@ -97,7 +97,7 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
   }
   if (!yes) {
     if (!env.only_tts_mode) ReportNotSaved(context, "Close");
-    return;
+    return false;
   }
   if (client) {
     client->ControlLevelStop(kStopTimeout);
@@ -115,8 +115,11 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
   std::vector<int> modified;
   for (int n = 1; n <= program.LineCount(); ++n)
     if (program.Record(n).Modified) modified.push_back(n);
+  // A program loaded without a data file (a MAKRO) has none to write back.
+  const bool has_dat = !program.DatOther.empty() || !program.DatPositions.empty() ||
+                       !program.DatMotion.empty() || !program.DatTail.empty();
   const bool written =
-      WriteDataFile(program, env, program.ProgramBaseName, BuildDatText(program)) &&
+      (!has_dat || WriteDataFile(program, env, program.ProgramBaseName, BuildDatText(program))) &&
       WriteSourceFile(program, env, program.ProgramBaseName, BuildSrcText(program));
   if (client) client->RunControlLevel("");
   if (env.show_busy) env.show_busy(false);
@@ -127,9 +130,10 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
     context.AddMessage(context.AssistantText("SaveCaption"), "020",
                        context.AssistantText("not") + " " + context.AssistantText("saved") +
                            (reason.empty() ? "" : ": " + reason));
-    return;
+    return false;
   }
   context.AddMessage(context.AssistantText("SaveCaption"), "020", context.AssistantText("saved"));
+  return true;
 }
 
 }  // namespace velmora

@@ -31,8 +31,9 @@ struct SaveEnvironment {
 
 // `SaveProgram`: asks, stops the interpreters, writes the data and the source file, restarts
 // the control level and reports with message "020". A refused question writes nothing. A
-// write that fails is reported as not saved, and the program keeps its changes.
-void SaveProgram(Program& program, const SaveEnvironment& env);
+// write that fails is reported as not saved, and the program keeps its changes. A program loaded
+// without a data file gets none written. True when both files were written.
+bool SaveProgram(Program& program, const SaveEnvironment& env);
 
 // `WriteSourceFile` and `WriteDataFile`: `name` and ".src"/".dat" to the controller (beside the
 // program of that name, else beside the loaded program, "REF_2POINT"/"REF_6POINT" into
