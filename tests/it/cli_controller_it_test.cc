@@ -70,7 +70,7 @@ TEST_F(CliControllerTest, CtlRefusalsAndUsage) {
       << run.err;
   run = Cli({"ctl", "get", "NONE.SRC"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Contains(run.err, "MODULE_NOT_FOUND")) << run.err;
+  EXPECT_EQ(run.err, "velmora-cli ctl get: NONE.SRC: no such file on the controller\n");
   EXPECT_EQ(Cli({"ctl"}).exit_code, 2);
   EXPECT_EQ(Cli({"ctl", "set", "ONLYNAME"}).exit_code, 2);
   run = Cli({"--controller", "127.0.0.1:1", "ctl", "show", "$PRO_STATE1"});
@@ -98,6 +98,15 @@ TEST_F(CliControllerTest, LoadAndSaveThroughTheController) {
   EXPECT_EQ(ReadBytes(dat), dat_before);  // loaded and saved without edits: unchanged
   EXPECT_EQ(ReadBytes(src), Crlf("DEF PROG1()\nPTP XP1\nEND\n"));
   EXPECT_TRUE(Contains(sim_.Ctl({"state"}).out, "SPS.SUB")) << "control level restarted";
+  EXPECT_TRUE(Contains(run.err, "--out is not used: the pair goes back to the controller"))
+      << run.err;
+
+  // Through the controller no --out is needed; the save's status decides the exit code.
+  run = Cli({"--controller", "shift", "PROG1.src", "--mode", "Base", "--offset",
+             "{X 10,Y 0,Z 0,A 0,B 0,C 0}"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, "shift: 0 points shifted")) << run.err;  // no motion fold
+  EXPECT_TRUE(Contains(run.err, "[020] Save: saved")) << run.err;
 
   run = Cli({"--controller", "view", "NONE.src"});
   EXPECT_EQ(run.exit_code, 1);
