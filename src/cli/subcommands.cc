@@ -39,20 +39,18 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     sub->final_callback([&run, run_it] { run = *run_it; });
   }
   try {
-    // A first word that names no subcommand and is no option is an unknown subcommand; CLI11
-    // would only say that one is required.
-    if (argc > 1 && argv[1][0] != '-') {
-      const std::string_view word = argv[1];
-      bool known = false;
-      for (const Subcommand& entry : Subcommands()) known = known || entry.name == word;
-      if (!known) {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // A word left over where a subcommand was expected names no subcommand; CLI11 would only
+    // say that one is required.
+    if (app.get_subcommands().empty()) {
+      for (const std::string& word : app.remaining()) {
+        if (word.empty() || word[0] == '-') continue;
         err << "velmora-cli: unknown subcommand \"" << word
             << "\"\nRun with --help for more information.\n";
         return kExitUsage;
       }
     }
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? kExitOk : kExitUsage;
   }
   CliSession session(out, err);

@@ -50,6 +50,12 @@ TEST_F(ProgramIo, AMakroWithoutDataFileKeepsTheDataFileBesideIt) {
   EXPECT_TRUE(Contains(err_, "[020] Save: saved")) << err_;
 }
 
+TEST_F(ProgramIo, ASaveThatCannotWriteExitsNonZero) {
+  const fs::path not_a_folder = dir_.Write("plain_file", "x");
+  EXPECT_EQ(Run({"save", src_, "--out", not_a_folder.string()}), cli::kExitRefused);
+  EXPECT_TRUE(Contains(err_, "[020] Save: not saved")) << err_;
+}
+
 TEST_F(ProgramIo, ViewNumbersTheRecordsAsLinesTakesThem) {
   ASSERT_EQ(Run({"view", src_}), cli::kExitOk) << err_;
   EXPECT_TRUE(out_text_.starts_with("    2  1: PTP P1 Vel=100 % PDAT1")) << out_text_;
@@ -62,8 +68,11 @@ TEST_F(ProgramIo, ViewNumbersTheRecordsAsLinesTakesThem) {
 TEST_F(ProgramIo, VersionUnknownSubcommandAndMissingOut) {
   EXPECT_EQ(Run({"--version"}), cli::kExitOk);
   EXPECT_TRUE(out_text_.starts_with("velmora-cli ")) << out_text_;
-  EXPECT_EQ(Run({"frobnicate", src_}), cli::kExitUsage);
-  EXPECT_TRUE(Contains(err_, "unknown subcommand \"frobnicate\"")) << err_;
+  for (std::vector<std::string> args : {std::vector<std::string>{"frobnicate", src_},
+                                        {"--controller", "127.0.0.1:1", "frobnicate"}}) {
+    EXPECT_EQ(Run(args), cli::kExitUsage) << args.back();
+    EXPECT_TRUE(Contains(err_, "unknown subcommand \"frobnicate\"")) << err_;
+  }
   for (const char* sub : {"save", "clean", "clean-master", "mirror"}) {
     EXPECT_EQ(Run({sub, src_}), cli::kExitUsage) << sub;
     EXPECT_TRUE(Contains(err_, "--out DIR is required")) << sub << "\n" << err_;

@@ -116,6 +116,14 @@ TEST_F(CliControllerTest, LoadAndSaveThroughTheController) {
   EXPECT_TRUE(Contains(run.err, "No data file (.dat) found")) << run.err;
   run = Cli({"--controller", "view", "MAKRO7.SRC"});  // a macro needs no data file
   EXPECT_EQ(run.exit_code, 0) << run.err;
+  // ... and gets none written when it is saved.
+  const std::string makro_dat = "DEFDAT MAKRO7\r\nDECL INT KEEP=1\r\nENDDAT\r\n";
+  test::TempDir extra;
+  std::filesystem::copy_file(extra.Write("MAKRO7.DAT", makro_dat),
+                             cell_ / "NOXA/R1/PROGRAM/MAKRO7.DAT");
+  run = Cli({"--controller", "save", "MAKRO7.SRC"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadBytes(cell_ / "NOXA/R1/PROGRAM/MAKRO7.DAT"), makro_dat);
 }
 
 }  // namespace
