@@ -1,13 +1,12 @@
 #include "base/textfile.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -19,11 +18,40 @@
 namespace velmora {
 
 std::string ReadTextFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::string();
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  // One read into a string of the file's size: no stream buffer, no copy out of it.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    bytes.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    // Straight into the string while it has room, else through the buffer (a file that grew,
+    // or one whose size fstat does not know).
+    const size_t room = bytes.capacity() - bytes.size();
+    if (room > 0) {
+      const size_t old_size = bytes.size();
+      bytes.resize(bytes.capacity());
+      const ssize_t n = ::read(fd, bytes.data() + old_size, room);
+      if (n < 0 && errno == EINTR) {
+        bytes.resize(old_size);
+        continue;
+      }
+      bytes.resize(old_size + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      continue;
+    }
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok ? bytes : std::string();
 }
 
 namespace {

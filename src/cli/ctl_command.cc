@@ -50,6 +50,15 @@ Outcome Dir(cZintraComm& client, const CtlOptions& o, CliSession& session) {
 }
 
 Outcome Get(cZintraComm& client, const CtlOptions& o, CliSession& session) {
+  std::string bare = o.name;
+  std::string path;
+  const bool named = cZintraComm::GetFileName_gu(bare);
+  if (!named || !client.itfSyncFile().ResolveModuleName("/R1/" + bare, &path) || path.empty()) {
+    // A controller that stopped answering is reported with its own error text.
+    if (named && !client.ZintraIsConnected()) return Outcome::kRefused;
+    session.err << "velmora-cli ctl get: " << o.name << ": no such file on the controller\n";
+    return Outcome::kFailed;
+  }
   std::string text;
   if (!client.UpLoadFromRobotToMem(o.name, text)) return Outcome::kRefused;
   session.out.write(text.data(), static_cast<std::streamsize>(text.size()));

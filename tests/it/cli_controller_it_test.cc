@@ -73,7 +73,7 @@ TEST_F(CliControllerTest, CtlRefusalsAndUsage) {
       << run.err;
   run = Cli({"ctl", "get", "NONE.SRC"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Contains(run.err, "MODULE_NOT_FOUND")) << run.err;
+  EXPECT_EQ(run.err, "velmora-cli ctl get: NONE.SRC: no such file on the controller\n");
   EXPECT_EQ(Cli({"ctl"}).exit_code, 2);
   EXPECT_EQ(Cli({"ctl", "set", "ONLYNAME"}).exit_code, 2);
   run = Cli({"ctl", "select", "weld_seam"});
@@ -147,6 +147,15 @@ TEST_F(CliControllerTest, LoadAndSaveThroughTheController) {
   EXPECT_EQ(ReadBytes(dat), dat_before);  // loaded and saved without edits: unchanged
   EXPECT_EQ(ReadBytes(src), Crlf("DEF PROG1()\nPTP XP1\nEND\n"));
   EXPECT_TRUE(Contains(sim_.Ctl({"state"}).out, "SPS.SUB")) << "control level restarted";
+  EXPECT_TRUE(Contains(run.err, "--out is not used: the pair goes back to the controller"))
+      << run.err;
+
+  // Through the controller no --out is needed; the save's status decides the exit code.
+  run = Cli({"--controller", "shift", "PROG1.src", "--mode", "Base", "--offset",
+             "{X 10,Y 0,Z 0,A 0,B 0,C 0}"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, "shift: 0 points shifted")) << run.err;  // no motion fold
+  EXPECT_TRUE(Contains(run.err, "[020] Save: saved")) << run.err;
 
   run = Cli({"--controller", "view", "NONE.src"});
   EXPECT_EQ(run.exit_code, 1);
@@ -156,6 +165,14 @@ TEST_F(CliControllerTest, LoadAndSaveThroughTheController) {
   EXPECT_TRUE(Contains(run.err, "No data file (.dat) found")) << run.err;
   run = Cli({"--controller", "view", "MAKRO7.SRC"});  // a macro needs no data file
   EXPECT_EQ(run.exit_code, 0) << run.err;
+  // ... and gets none written when it is saved.
+  const std::string makro_dat = "DEFDAT MAKRO7\r\nDECL INT KEEP=1\r\nENDDAT\r\n";
+  test::TempDir extra;
+  std::filesystem::copy_file(extra.Write("MAKRO7.DAT", makro_dat),
+                             cell_ / "NOXA/R1/PROGRAM/MAKRO7.DAT");
+  run = Cli({"--controller", "save", "MAKRO7.SRC"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadBytes(cell_ / "NOXA/R1/PROGRAM/MAKRO7.DAT"), makro_dat);
 }
 
 }  // namespace

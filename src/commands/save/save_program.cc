@@ -185,7 +185,7 @@ bool WriteDataFile(const Program& program, const SaveEnvironment& env, const std
   return WriteProgramFile(program, env, name, ".dat", text);
 }
 
-void SaveProgram(Program& program, const SaveEnvironment& env) {
+bool SaveProgram(Program& program, const SaveEnvironment& env) {
   AppContext& context = env.context;
   cZintraComm* client = env.connected() ? context.zintra : nullptr;
 
@@ -206,7 +206,7 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
   }
   if (!yes) {
     if (!env.only_tts_mode) ReportNotSaved(context, "Close");
-    return;
+    return false;
   }
   // A program loaded without data file (a MAKRO) writes none: a data file of that name, which
   // the program never read, stays as it is.
@@ -219,7 +219,7 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
     if (!locked.empty()) {
       ReportNotSaved(context, "SaveCaption",
                      locked + " " + context.AssistantText("WriteProtected"));
-      return;
+      return false;
     }
   }
   if (client) {
@@ -251,9 +251,10 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
     for (int n : modified) program.Record(n).Modified = true;
     if (modified.empty() && program.LineCount() >= 2) program.Record(2).Modified = true;
     ReportNotSaved(context, "SaveCaption", reason);
-    return;
+    return false;
   }
   context.AddMessage(context.AssistantText("SaveCaption"), "020", context.AssistantText("saved"));
+  return true;
 }
 
 }  // namespace velmora
