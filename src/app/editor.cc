@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 
 #include "app/input_frame.h"
 #include "app/key_codes.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int kWindowWidth = 9570;   // twips
 constexpr int kWindowHeight = 7290;  // the soft-key row included
+constexpr std::chrono::milliseconds kEventInterval{40};
 
 QFont ProgramFont(const Twips& twips) {
   QFont font(QStringLiteral("DejaVu Sans Mono"));
@@ -158,13 +160,25 @@ void Editor::BuildWidgets() {
   pendant_->on_hux_key = [this](int code) { HuxKey(code); };
   pendant_->on_help = [this] { ShowKeyMap(); };
 
-  program_->show_early = [this](std::string_view text) { view_->AppendEarly(text); };
+  program_->show_early = [this](std::string_view text) {
+    const bool drawing = view_->updatesEnabled();
+    view_->AppendEarly(text);
+    // The first screenful is complete: it is drawn at the next chance, not after the interval.
+    if (!drawing && view_->updatesEnabled()) events_due_ = true;
+  };
   program_->view_changed = [this] { view_->SetViewText(program_->ViewText); };
   context_->progress.show = [this](int percent) {
     if (file_dialog_->isVisible()) file_dialog_->DispProgress(percent);
     status_->progress()->setValue(std::clamp(percent, 0, 100));
   };
-  context_->progress.process_events = [] {
+  // Long work (a load calls this once per record) lets the window draw and the progress bar
+  // move a few dozen times a second; each round of events costs system calls, and thousands of
+  // them made a large load several times slower.
+  context_->progress.process_events = [this] {
+    const auto now = std::chrono::steady_clock::now();
+    if (!events_due_ && now - last_events_ < kEventInterval) return;
+    events_due_ = false;
+    last_events_ = now;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
 }

@@ -4,6 +4,7 @@
 // routes every key to the command that owns it. Commands of other families plug into
 // `commands()` under their names and use the key states and mode flags below.
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -242,6 +243,8 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   bool popup_open_ = false;
   bool popup_pending_ = false;  // a popup closed; its after-steps still to run
   bool ended_ = false;
+  bool events_due_ = false;  // the next round of events during long work runs at once
+  std::chrono::steady_clock::time_point last_events_;
 };
 
 }  // namespace velmora

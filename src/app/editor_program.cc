@@ -184,6 +184,7 @@ void Editor::LoadChosenProgram(const std::string& entry) {
   file_dialog_->okBtn()->setEnabled(false);
   loading_ = true;
   WatchController();
+  events_due_ = true;
   StartLoad(entry);
   loading_ = false;
   WorkEnded();
