@@ -59,6 +59,7 @@ class Navigation {
   // Moves the current record by `step` within the shown records; highlights inside them.
   void MoveBy(int step);
   void MoveTo(int record);
+  bool ResumeMarking();
   Program* program_;
   NavigationHost* host_;
 };
