@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -16,11 +18,40 @@
 namespace velmora {
 
 std::string ReadTextFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::string();
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  // One read into a string of the file's size: no stream buffer, no copy out of it.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    bytes.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    // Straight into the string while it has room, else through the buffer (a file that grew,
+    // or one whose size fstat does not know).
+    const size_t room = bytes.capacity() - bytes.size();
+    if (room > 0) {
+      const size_t old_size = bytes.size();
+      bytes.resize(bytes.capacity());
+      const ssize_t n = ::read(fd, bytes.data() + old_size, room);
+      if (n < 0 && errno == EINTR) {
+        bytes.resize(old_size);
+        continue;
+      }
+      bytes.resize(old_size + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      continue;
+    }
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok ? bytes : std::string();
 }
 
 namespace {
@@ -95,6 +126,30 @@ void RemoveStaged(const std::vector<Staged>& staged) {
 
 }  // namespace
 
+bool IsWriteCopyName(std::string_view name) {
+  auto mark = name.rfind(".new-");
+  if (mark == std::string_view::npos) mark = name.rfind(".old-");
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+  const std::string_view digits = name.substr(mark + 5);
+  return !digits.empty() &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void RemoveStaleWriteCopies(const std::filesystem::path& folder) {
+  // A copy younger than this may belong to a write still in progress in another process.
+  constexpr auto kStale = std::chrono::minutes(1);
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code entry_ec;
+    if (!IsWriteCopyName(it->path().filename().string()) || !it->is_regular_file(entry_ec))
+      continue;
+    const auto written = it->last_write_time(entry_ec);
+    if (!entry_ec && now - written > kStale) std::filesystem::remove(it->path(), entry_ec);
+  }
+}
+
 bool IsReadOnlyFile(const std::filesystem::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return false;
@@ -113,6 +168,7 @@ bool WriteFilesAsUnit(std::span<const FileReplacement> files, const ReplaceFileS
       RemoveStaged(staged);
       return false;
     }
+    RemoveStaleWriteCopies(folder);
     Staged s{f.file, NameBeside(f.file, ".new-"), {}, false};
     mode_t mode = 0644;
     struct stat st {};

@@ -52,6 +52,14 @@ using ReplaceFileStep =
 // replaced file keeps its mode bits. False when the files were not written.
 bool WriteFilesAsUnit(std::span<const FileReplacement> files, const ReplaceFileStep& replace = {});
 
+// Whether a name is that of a copy a write leaves beside its file on the way (".NAME.new-N"
+// for the new text, ".NAME.old-N" for the old one).
+bool IsWriteCopyName(std::string_view name);
+// Removes the copies a write that was killed before its rename left in the folder (those older
+// than a minute; a younger one may belong to a write in progress). Every atomic write does this
+// for its folder first.
+void RemoveStaleWriteCopies(const std::filesystem::path& folder);
+
 // The entry of `folder` whose name equals `name` without regard to case; nullopt if none.
 // An exact match wins over a case-insensitive one.
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,

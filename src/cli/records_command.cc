@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/cli_session.h"
-#include "cli/program_pair.h"
+#include "cli/program_io.h"
 #include "cli/records_json.h"
 #include "cli/subcommands.h"
 
@@ -14,7 +14,7 @@ SubcommandRun SetUpRecords(CLI::App& app) {
   auto src = std::make_shared<std::string>();
   app.add_option("PROG", *src, "the source file (.src)")->required();
   return [src](CliSession& session) {
-    bool loaded = LoadProgramPair(session.program, *src);
+    bool loaded = LoadProgramPair(session, *src);
     nlohmann::json json = RecordsJson(session.program, session.Messages());
     session.out << json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     return loaded ? kExitOk : kExitRefused;

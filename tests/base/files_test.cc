@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <chrono>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,6 +125,32 @@ TEST(TextFile, ReadOnlyFilesAreRefusedAndReplacedFilesKeepTheirMode) {
   EXPECT_TRUE(WriteTextFileByLines(src, "a\r\n\r\nb"));
   EXPECT_EQ(ReadBytes(src), "a\r\nb\r\n");
   EXPECT_EQ(fs::status(src).permissions(), shared);
+
+// A write killed before its rename leaves a hidden copy; the next write into the folder removes
+// it (and only copies of that naming that no write in progress can still own).
+TEST(TextFile, NextWriteRemovesCopiesOfKilledWrites) {
+  TempDir dir;
+  const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Case {
+    const char* name;
+    bool ours;
+    bool old;
+  } cases[] = {
+      {".PROG.dat.new-3141592653", true, true},
+      {".PROG.SRC.new-7", true, true},
+      {".PROG.dat.new-42", true, false},  // young: a write may be in progress
+      {".PROG.dat.new-x", false, true},
+      {"PROG.dat.new-1", false, true},
+      {".hidden", false, true},
+  };
+  for (const Case& c : cases) {
+    dir.Write(c.name, "leftover");
+    if (c.old) std::filesystem::last_write_time(dir.path() / c.name, old_time);
+    EXPECT_EQ(IsWriteCopyName(c.name), c.ours) << c.name;
+  }
+  ASSERT_TRUE(WriteTextFile(dir.path() / "OTHER.SRC", "DEF OTHER()"));
+  for (const Case& c : cases)
+    EXPECT_EQ(std::filesystem::exists(dir.path() / c.name), !(c.ours && c.old)) << c.name;
 }
 
 TEST(TextFile, FindsFilesWithoutRegardToCase) {

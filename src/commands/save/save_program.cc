@@ -65,8 +65,10 @@ bool WriteProgramFile(const Program& program, const SaveEnvironment& env, const 
   std::error_code ignored;
   std::filesystem::create_directories(env.temp_folder, ignored);
   if (!WriteTextFile(temp_file, text)) return false;
-  return client.DownLoadDiskToRobot(DownloadArgument(temp_file, target_folder, file),
-                                    kDownloadTimeout);
+  const bool written =
+      client.DownLoadDiskToRobot(DownloadArgument(temp_file, target_folder, file), kDownloadTimeout);
+  std::filesystem::remove(temp_file, ignored);  // the copy has served, whatever the outcome
+  return written;
 }
 
 // One file of the program pair: its extension and its new text.
@@ -113,22 +115,33 @@ bool WritePairToController(const Program& program, const SaveEnvironment& env,
     bool exists = false;
   };
   std::vector<Staged> staged;
+  // The temporary copies have served once the pair is written or refused, whatever the outcome.
+  struct RemoveCopies {
+    std::vector<Staged>& staged;
+    ~RemoveCopies() {
+      std::error_code ec;
+      for (const Staged& s : staged) {
+        if (!s.fresh.empty()) std::filesystem::remove(s.fresh, ec);
+        if (!s.old.empty()) std::filesystem::remove(s.old, ec);
+      }
+    }
+  } remove_copies{staged};
   for (const PairFile& f : files) {
     Staged s;
     s.file = name + f.extension;
     s.folder = ControllerFolder(program, client, name, f.extension, &s.exists);
     s.fresh = env.temp_folder / s.file;
+    staged.push_back(s);
     if (!WriteTextFile(s.fresh, f.text)) {
       *reason = "the temporary copy cannot be written: " + s.fresh.string();
       return false;
     }
-    staged.push_back(s);
   }
   for (Staged& s : staged) {
     if (!s.exists) continue;
     s.old = env.temp_folder / (s.file + ".old");
     if (!client.UpLoadFromRobotToDisk(s.file, s.old.string(), "", kDownloadTimeout)) {
-      *reason = client.LastErrorText();
+      *reason = client.LastErrorReason();
       return false;
     }
   }
@@ -136,13 +149,13 @@ bool WritePairToController(const Program& program, const SaveEnvironment& env,
     const Staged& s = staged[i];
     if (client.DownLoadDiskToRobot(DownloadArgument(s.fresh, s.folder, s.file), kDownloadTimeout))
       continue;
-    *reason = client.LastErrorText();
+    *reason = client.LastErrorReason();
     for (size_t j = 0; j < i; ++j) {
       const Staged& done = staged[j];
       if (!done.exists) continue;
       if (!client.DownLoadDiskToRobot(DownloadArgument(done.old, done.folder, done.file),
                                       kDownloadTimeout)) {
-        *reason += "; " + done.file + " keeps its new text: " + client.LastErrorText();
+        *reason += "; " + done.file + " keeps its new text: " + client.LastErrorReason();
       }
     }
     return false;
@@ -172,7 +185,7 @@ bool WriteDataFile(const Program& program, const SaveEnvironment& env, const std
   return WriteProgramFile(program, env, name, ".dat", text);
 }
 
-void SaveProgram(Program& program, const SaveEnvironment& env) {
+bool SaveProgram(Program& program, const SaveEnvironment& env) {
   AppContext& context = env.context;
   cZintraComm* client = env.connected() ? context.zintra : nullptr;
 
@@ -193,7 +206,7 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
   }
   if (!yes) {
     if (!env.only_tts_mode) ReportNotSaved(context, "Close");
-    return;
+    return false;
   }
   // A program loaded without data file (a MAKRO) writes none: a data file of that name, which
   // the program never read, stays as it is.
@@ -206,7 +219,7 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
     if (!locked.empty()) {
       ReportNotSaved(context, "SaveCaption",
                      locked + " " + context.AssistantText("WriteProtected"));
-      return;
+      return false;
     }
   }
   if (client) {
@@ -238,9 +251,10 @@ void SaveProgram(Program& program, const SaveEnvironment& env) {
     for (int n : modified) program.Record(n).Modified = true;
     if (modified.empty() && program.LineCount() >= 2) program.Record(2).Modified = true;
     ReportNotSaved(context, "SaveCaption", reason);
-    return;
+    return false;
   }
   context.AddMessage(context.AssistantText("SaveCaption"), "020", context.AssistantText("saved"));
+  return true;
 }
 
 }  // namespace velmora

@@ -32,14 +32,13 @@ struct SaveEnvironment {
   bool connected() const;
 };
 
-// `SaveProgram`: asks, stops the interpreters, writes the data and the source file as one unit,
-// restarts the control level and reports with message "020". Both new texts are written in
-// full before either old file is replaced, and a failure after the first replacement puts the
-// old file back: the pair is saved whole or stays as it was. A program loaded without data file
-// (a MAKRO) writes its source only. A refused question, or a disk file that is write-protected,
-// writes nothing. A write that fails is reported as not saved, and the program keeps its
-// changes.
-void SaveProgram(Program& program, const SaveEnvironment& env);
+// `SaveProgram`: asks, stops the interpreters, writes the data and the source file, restarts
+// the control level and reports with message "020". A refused question writes nothing. A
+// write that fails is reported as not saved, and the program keeps its changes. The pair is
+// written as one unit (either both files hold their new text or both stay as they were); a
+// write-protected pair on disk is refused. A program loaded without a data file gets none
+// written. True when the pair was written.
+bool SaveProgram(Program& program, const SaveEnvironment& env);
 
 // `WriteSourceFile` and `WriteDataFile`: `name` and ".src"/".dat" to the controller (beside the
 // program of that name, else beside the loaded program, "REF_2POINT"/"REF_6POINT" into

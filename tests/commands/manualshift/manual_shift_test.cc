@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -181,8 +182,11 @@ TEST_F(ApplyManualShiftTest, AxisModeGoesThroughTheController) {
   EXPECT_EQ(result.offset, "{A1 1.5, A2 0, A3 -10, A4 0, A5 0, A6 0}");
   EXPECT_TRUE(result.shifted);
   EXPECT_EQ(result.report, "<Point> XP2 <shifted>");
-  ASSERT_FALSE(f.controller.requests.empty());
-  EXPECT_TRUE(Contains(f.controller.requests.front(), "{A1 1.5, A2 0, A3 -10, A4 0, A5 0, A6 0}"));
+  // The first kinematic request carries the offset (the shift reads the active frames first).
+  auto inverse = std::find_if(f.controller.requests.begin(), f.controller.requests.end(),
+                              [](const std::string& r) { return r.starts_with("INVERSE ("); });
+  ASSERT_NE(inverse, f.controller.requests.end());
+  EXPECT_TRUE(Contains(*inverse, "{A1 1.5, A2 0, A3 -10, A4 0, A5 0, A6 0}"));
   const std::string moved = FindPointDecl(f.program, f.program.DatPositions, "XP2");
   EXPECT_NEAR(ComponentValue(moved, "X "), 111.5, 1e-9) << moved;
   EXPECT_NEAR(ComponentValue(moved, "Z "), 290.0, 1e-9) << moved;
