@@ -58,7 +58,7 @@ namespace {
 
 // A new name beside `file`, for a file written on the way to replacing it.
 std::filesystem::path NameBeside(const std::filesystem::path& file, std::string_view tag) {
-  static std::random_device rd;
+  std::random_device rd;
   std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
   return folder / ("." + file.filename().string() + std::string(tag) + std::to_string(rd()));
 }
@@ -160,6 +160,8 @@ bool WriteFilesAsUnit(std::span<const FileReplacement> files, const ReplaceFileS
   std::vector<Staged> staged;
   staged.reserve(files.size());
   for (const FileReplacement& f : files) {
+    // The last file to be replaced never has to go back: its old file needs no second name.
+    const bool last = staged.size() + 1 == files.size();
     std::error_code ec;
     std::filesystem::path folder = f.file.parent_path().empty() ? "." : f.file.parent_path();
     if (!std::filesystem::is_directory(folder, ec) || IsReadOnlyFile(f.file)) {
@@ -178,7 +180,7 @@ bool WriteFilesAsUnit(std::span<const FileReplacement> files, const ReplaceFileS
       RemoveStaged(staged);
       return false;
     }
-    if (s.existed) {
+    if (s.existed && !last) {
       s.old = NameBeside(f.file, ".old-");
       if (!KeepOldFile(f.file, s.old, mode)) {
         s.old.clear();
