@@ -125,6 +125,7 @@ TEST(TextFile, ReadOnlyFilesAreRefusedAndReplacedFilesKeepTheirMode) {
   EXPECT_TRUE(WriteTextFileByLines(src, "a\r\n\r\nb"));
   EXPECT_EQ(ReadBytes(src), "a\r\nb\r\n");
   EXPECT_EQ(fs::status(src).permissions(), shared);
+}
 
 // A write killed before its rename leaves a hidden copy; the next write into the folder removes
 // it (and only copies of that naming that no write in progress can still own).
@@ -138,6 +139,7 @@ TEST(TextFile, NextWriteRemovesCopiesOfKilledWrites) {
   } cases[] = {
       {".PROG.dat.new-3141592653", true, true},
       {".PROG.SRC.new-7", true, true},
+      {".PROG.dat.old-5", true, true},  // the old file kept for putting back
       {".PROG.dat.new-42", true, false},  // young: a write may be in progress
       {".PROG.dat.new-x", false, true},
       {"PROG.dat.new-1", false, true},
