@@ -1,7 +1,9 @@
 #include "controller/zintra_comm.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "base/numbers.h"
 #include "base/paths.h"
@@ -14,6 +16,7 @@
 namespace velmora {
 namespace {
 
+using nlohmann::json;
 using std::chrono::milliseconds;
 
 constexpr const char* kServices[] = {"var", "file", "edit", "select", "io", "info", "message"};
@@ -31,6 +34,32 @@ std::string BareName(const std::string& name) {
   std::string bare = name;
   ExtractFileName(bare);
   return bare;
+}
+
+// A member of an answer or event; null when the object is none or lacks it. The controller's
+// lines are read without trusting their shape.
+json Field(const json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(key);
+  return it == object.end() ? json() : *it;
+}
+
+int32_t IntField(const json& object, const char* key) {
+  json value = Field(object, key);
+  if (!value.is_number_integer()) return 0;
+  if (value.is_number_unsigned()) {
+    auto n = value.get<uint64_t>();
+    return n > INT32_MAX ? 0 : static_cast<int32_t>(n);
+  }
+  auto n = value.get<int64_t>();
+  return n < INT32_MIN || n > INT32_MAX ? 0 : static_cast<int32_t>(n);
+}
+
+// The decoded "data" of a file answer; nullopt when it is missing or not base64.
+std::optional<std::string> FileData(const json& result) {
+  json data = Field(result, "data");
+  if (!data.is_string()) return std::nullopt;
+  return Base64Decode(data.get_ref<const std::string&>());
 }
 
 }  // namespace
@@ -169,7 +198,7 @@ bool cZintraComm::SetVar(std::string_view strVarName, const std::string& strNewV
 bool cZintraComm::ShowVar(std::string_view strVarName, std::string& strVarValue, int32_t vTimeOut) {
   auto result = Request("var", "show", {{"name", wire::Text(strVarName)}}, Timeout(vTimeOut));
   if (!result) return false;
-  strVarValue = std::string(strVarName) + "=" + wire::TextOf(result->value("value", json()));
+  strVarValue = std::string(strVarName) + "=" + wire::TextOf(Field(*result, "value"));
   return true;
 }
 
@@ -189,7 +218,7 @@ bool cZintraComm::SetInfoOn(const std::string& sVariableName, std::string& sResu
   }
   auto value = Request("var", "show", {{"name", wire::Text(sVariableName)}}, timeout);
   if (!value) return false;
-  sResult = wire::TextOf(value->value("value", json()));
+  sResult = wire::TextOf(Field(*value, "value"));
   return true;
 }
 
@@ -219,7 +248,7 @@ bool cZintraComm::Resolve(std::string_view short_name, std::string* full_path,
                           milliseconds timeout) {
   auto result = Request("file", "resolve", {{"name", wire::Text(short_name)}}, timeout);
   if (!result) return false;
-  *full_path = wire::TextOf(result->value("path", json()));
+  *full_path = wire::TextOf(Field(*result, "path"));
   return !full_path->empty();
 }
 
@@ -274,7 +303,7 @@ bool cZintraComm::UpLoadFromRobotToDisk(const std::string& sFileName, const std:
       Request("file", "read", {{"path", wire::Text("/R1/" + sFileName)}, {"flags", kCopyFlags}},
               Timeout(vTimeOut, milliseconds(70000)));
   if (!result) return false;
-  auto bytes = Base64Decode(result->value("data", std::string()));
+  auto bytes = FileData(*result);
   if (!bytes) {
     StoreLocalError("the controller sent file contents that are not base64", sFileName);
     return false;
@@ -295,7 +324,7 @@ bool cZintraComm::UpLoadFromRobotToMem(const std::string& sFileName, std::string
   auto result =
       Request("file", "read", {{"path", wire::Text(full_path)}, {"flags", kCopyFlags}}, timeout);
   if (!result) return false;
-  auto bytes = Base64Decode(result->value("data", std::string()));
+  auto bytes = FileData(*result);
   if (!bytes) {
     StoreLocalError("the controller sent file contents that are not base64", full_path);
     return false;
@@ -444,13 +473,13 @@ void cZintraComm::OnAddMessage(const ServerErrorRecord& pMessage) {
 }
 
 void cZintraComm::Dispatch(const json& event) {
-  const std::string kind = event.value("event", std::string());
+  const json kind = Field(event, "event");
   if (kind == "info") {
-    OnSetInfo(event.value("nID", 0), wire::TextOf(event.value("value", json())));
+    OnSetInfo(IntField(event, "nID"), wire::TextOf(Field(event, "value")));
   } else if (kind == "message") {
-    OnAddMessage(wire::ErrorRecordFromJson(event.value("message", json())));
+    OnAddMessage(wire::ErrorRecordFromJson(Field(event, "message")));
   } else if (kind == "key") {
-    if (owner_ && owner_->HuxKey) owner_->HuxKey(event.value("code", 0));
+    if (owner_ && owner_->HuxKey) owner_->HuxKey(IntField(event, "code"));
   }
 }
 
