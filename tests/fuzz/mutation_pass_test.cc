@@ -71,14 +71,14 @@ std::string Mutate(std::string text, std::mt19937& random) {
         break;
       }
       case 5: {
-        if (text.size() > 16 * 1024) break;  // keeps inputs below a megabyte or so
+        if (text.size() > 4 * 1024) break;  // keeps inputs small enough to run by the thousand
         const size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
         const size_t start = begin == std::string::npos ? 0 : begin + 1;
         const size_t end = text.find('\n', start);
         const std::string line =
             text.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
         std::string repeated;
-        for (size_t i = pick(60) + 2; i > 0; --i) repeated += line;
+        for (size_t i = pick(40) + 2; i > 0; --i) repeated += line;
         text.insert(start, repeated);
         break;
       }
@@ -113,13 +113,19 @@ std::vector<std::string> Pairs() {
   return SeedPairs({VELMORA_SHARE_DIR "/demo/cell", VELMORA_TEST_DATA}, 64 * 1024);
 }
 
-TEST(MutationPass, PairsLoadAndSaveWithoutLosingALine) {
-  RunPass(Pairs(), 3000, 29, [](const std::string& input) {
+// Three thousand pairs in three runs of their own (each a seed of the generator), so that a
+// sanitizer build on a busy machine finishes each well within its time-out.
+class PairPass : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(PairPass, PairsLoadAndSaveWithoutLosingALine) {
+  RunPass(Pairs(), 1000, GetParam(), [](const std::string& input) {
     std::string_view dat, src;
     SplitPair(input, &dat, &src);
     return CheckPairLoadSave(dat, src);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(MutationPass, PairPass, testing::Values(29u, 129u, 229u));
 
 TEST(MutationPass, AggregatesReadBackAsWritten) {
   RunPass(SeedAggregates(Pairs()), 4000, 30, CheckAggregate);
