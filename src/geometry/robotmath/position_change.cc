@@ -82,7 +82,8 @@ void chg_pos_SIRL_file(std::string& buffer, std::string_view points, std::string
   auto setups = ReadConfig(config);
   std::optional<std::string> result;
   if (setups) {
-    const auto& [from, to] = *setups;
+    const Setup& from = setups->first;
+    const Setup& to = setups->second;
     result = TransformPositionValues(points, [&](const PositionValue& value) {
       if (value.kind == PositionKind::kAxis) return std::optional<std::string>(value.aggregate);
       Frame moved = RoundedFrame(ToFrame(PointOf(to, FlangeOf(from, ToTransform(value.frame)))));
