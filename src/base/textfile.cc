@@ -157,6 +157,15 @@ bool IsReadOnlyFile(const std::filesystem::path& file) {
 }
 
 bool WriteFilesAsUnit(std::span<const FileReplacement> files, const ReplaceFileStep& replace) {
+  // Copies that killed writes left go first, once per folder: the second names this write
+  // gives old files share their (old) times and must not look left over to its own sweep.
+  std::vector<std::filesystem::path> swept;
+  for (const FileReplacement& f : files) {
+    std::filesystem::path folder = f.file.parent_path().empty() ? "." : f.file.parent_path();
+    if (std::find(swept.begin(), swept.end(), folder) != swept.end()) continue;
+    RemoveStaleWriteCopies(folder);
+    swept.push_back(folder);
+  }
   std::vector<Staged> staged;
   staged.reserve(files.size());
   for (const FileReplacement& f : files) {
@@ -168,7 +177,6 @@ bool WriteFilesAsUnit(std::span<const FileReplacement> files, const ReplaceFileS
       RemoveStaged(staged);
       return false;
     }
-    RemoveStaleWriteCopies(folder);
     Staged s{f.file, NameBeside(f.file, ".new-"), {}, false};
     mode_t mode = 0644;
     struct stat st {};

@@ -103,6 +103,26 @@ TEST(TextFile, UnitWriteReplacesEveryFileOrNone) {
   }
 }
 
+TEST(TextFile, UnitWritePutsBackOldFilesOfAnyAge) {
+  // The second name of an old file shares its times; it is no copy left over by a killed write.
+  TempDir dir;
+  const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  const auto dat = dir.Write("p.dat", "old dat");
+  const auto src = dir.Write("p.src", "old src");
+  std::filesystem::last_write_time(dat, old_time);
+  std::filesystem::last_write_time(src, old_time);
+  int step = 0;
+  const ReplaceFileStep replace = [&](const std::filesystem::path& from,
+                                      const std::filesystem::path& to) {
+    return ++step != 2 && std::rename(from.c_str(), to.c_str()) == 0;
+  };
+  const FileReplacement files[] = {{dat, "new dat"}, {src, "new src"}};
+  EXPECT_FALSE(WriteFilesAsUnit(files, replace));
+  EXPECT_EQ(ReadBytes(dat), "old dat");
+  EXPECT_EQ(ReadBytes(src), "old src");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"p.dat", "p.src"}));
+}
+
 TEST(TextFile, ReadOnlyFilesAreRefusedAndReplacedFilesKeepTheirMode) {
   namespace fs = std::filesystem;
   TempDir dir;
