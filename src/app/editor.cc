@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 
 #include "app/input_frame.h"
 #include "app/key_codes.h"
@@ -29,7 +31,7 @@ namespace {
 
 constexpr int kWindowWidth = 9570;   // twips
 constexpr int kWindowHeight = 7290;  // the soft-key row included
-constexpr int kControllerPollMs = 50;
+constexpr std::chrono::milliseconds kEventInterval{40};
 
 QFont ProgramFont(const Twips& twips) {
   QFont font(QStringLiteral("DejaVu Sans Mono"));
@@ -67,6 +69,11 @@ Editor::Editor(CommandEnv& context, Program& program, StartSwitches switches,
   menus_.SetFont(font());
   BuildWidgets();
   RegisterCommands();
+  commands_.on_unknown = [this](std::string_view name) { ReportUnknownCommand(name); };
+  commands_.after_run = [this] { WorkEnded(); };
+  menus_.available = [this](std::string_view id) { return MenuItemAvailable(id); };
+  commands_.on_registered = [this] { menus_.Refresh(); };
+  menus_.Refresh();
 }
 
 Editor::~Editor() {
@@ -98,13 +105,9 @@ void Editor::BuildWidgets() {
   };
   keys_.on_status_key = [this](int i) { StatusKeyPressed(i); };
   for (int i = 0; i < 6; ++i) keys_.StatKeyL(i)->installEventFilter(this);
-  for (const KeyMapEntry& entry : PendantKeyMap()) {
-    const int code = entry.code;
-    KeyButton* key = code < 120   ? keys_.SoftKey(code - 113)
-                     : code < 128 ? keys_.MenueKey(code - 120)
-                                  : keys_.StatKeyL(code - 128);
-    key->setToolTip(QString::fromStdString(entry.name));
-  }
+  for (const KeyMapEntry& entry : PendantKeyMap())
+    if (KeyButton* key = keys_.KeyOfCode(entry.code))
+      key->setToolTip(QString::fromStdString(entry.name));
 
   view_->on_key_press = [this](QKeyEvent* e) { ViewKeyPress(e); };
   view_->on_key_release = [this](QKeyEvent* e) { ViewKeyRelease(e); };
@@ -123,13 +126,17 @@ void Editor::BuildWidgets() {
       navigation_.KeyReleased(k.code, k.shift);
     };
   }
+  manual_shift_ = std::make_unique<ManualShiftController>(*context_, *program_, *input_,
+                                                          view_state_, flags_, *this);
   input_->on_enter = [this] {
-    if (flags_.ManualShiftActive) ApplyManualShift();
+    if (flags_.ManualShiftActive) commands_.Run("ApplyManualShift");
   };
   input_->on_escape = [this] {
-    if (flags_.ManualShiftActive) CancelManualShift();
+    if (flags_.ManualShiftActive) commands_.Run("CancelManualShift");
   };
-  input_->on_box_left = [this](int index) { InputBoxLeft(index); };
+  input_->on_box_left = [this](int index) {
+    if (manual_shift_->active()) manual_shift_->BoxLeft(index);
+  };
   search_->text()->on_enter = [this] { SearchNext(); };
   search_->text()->on_escape = [this] { HideSearchFrame(); };
 
@@ -152,13 +159,25 @@ void Editor::BuildWidgets() {
   pendant_->on_hux_key = [this](int code) { HuxKey(code); };
   pendant_->on_help = [this] { ShowKeyMap(); };
 
-  view_state_.show_early = [this](std::string_view text) { view_->AppendEarly(text); };
+  view_state_.show_early = [this](std::string_view text) {
+    const bool drawing = view_->updatesEnabled();
+    view_->AppendEarly(text);
+    // The first screenful is complete: it is drawn at the next chance, not after the interval.
+    if (!drawing && view_->updatesEnabled()) events_due_ = true;
+  };
   view_state_.view_changed = [this] { view_->SetViewText(view_state_.ViewText); };
   context_->progress.show = [this](int percent) {
     if (file_dialog_->isVisible()) file_dialog_->DispProgress(percent);
     status_->progress()->setValue(std::clamp(percent, 0, 100));
   };
-  context_->progress.process_events = [] {
+  // Long work (a load calls this once per record) lets the window draw and the progress bar
+  // move a few dozen times a second; each round of events costs system calls, and thousands of
+  // them made a large load several times slower.
+  context_->progress.process_events = [this] {
+    const auto now = std::chrono::steady_clock::now();
+    if (!events_due_ && now - last_events_ < kEventInterval) return;
+    events_due_ = false;
+    last_events_ = now;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
 }
@@ -183,14 +202,8 @@ void Editor::EditorLoad(cZintraComm* client) {
 
   owner_ = std::make_unique<ZintraOwner>();
   owner_->HuxKey = [this](int32_t code) { pendant_->ControllerKey(code); };
-  if (client_) {
-    auto* poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [this] {
-      if (!loading_ && client_) client_->ProcessEvents();
-    });
-    poll->start(kControllerPollMs);
-  }
   file_dialog_->Load(client_, owner_.get());
+  WatchController();
   SetCaptions();
   if (context_->messages.ready()) {
     context_->AddMessage(context_->AssistantText("Load"), msg::kLoaded, "");
@@ -256,14 +269,56 @@ void Editor::YieldToHmi() {
 
 void Editor::EndProgram() {
   if (ended_) return;
-  if (program_->loaded() && HasChanges(*program_)) SaveProgram();
+  if (!SaveBeforeClose()) return;
   if (client_) client_->ServerOff();
+  WatchController();
   std::error_code ignored;
   std::filesystem::remove_all(TempFolder(), ignored);
   ended_ = true;
   file_dialog_->hide();
   hide();
   if (on_end) on_end();
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+void Editor::WorkEnded() {
+  status_->progress()->setValue(0);
+  // Notifications that arrived while a command waited for an answer were queued without the
+  // descriptor staying readable: they are handed on once the event loop runs again.
+  if (client_) QTimer::singleShot(0, this, [this] { ControllerReadable(); });
+}
+
+void Editor::WatchController() {
+  const int descriptor = client_ && !ended_ ? client_->EventDescriptor() : -1;
+  if (descriptor != link_descriptor_ || (descriptor >= 0 && !link_notifier_)) {
+    if (link_notifier_) {
+      link_notifier_->setEnabled(false);
+      link_notifier_->deleteLater();
+      link_notifier_ = nullptr;
+    }
+    link_descriptor_ = descriptor;
+    if (descriptor >= 0) {
+      link_notifier_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+      connect(link_notifier_, &QSocketNotifier::activated, this, [this] { ControllerReadable(); });
+    }
+  }
+  if (link_notifier_) link_notifier_->setEnabled(!loading_);
+  ShowLinkState();
+}
+
+void Editor::ControllerReadable() {
+  if (!client_ || loading_ || ended_) return;
+  client_->ProcessEvents();
+  WatchController();
+}
+
+void Editor::ShowLinkState() {
+  const bool up = client_ && client_->ZintraIsConnected() && client_->EventDescriptor() >= 0;
+  status_->link()->setText(UiText(context_->AssistantText(up ? "Online" : "Offline")));
+  status_->link()->setProperty("linkUp", up);
 }
 
 }  // namespace velmora

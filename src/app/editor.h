@@ -4,6 +4,7 @@
 // routes every key to the command that owns it. Commands of other families plug into
 // `commands()` under their names and use the key states and mode flags below.
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -14,13 +15,15 @@
 #include "app/command_registry.h"
 #include "app/detail_view.h"
 #include "app/key_rows.h"
+#include "app/manual_shift_controller.h"
 #include "app/menus.h"
 #include "app/navigation.h"
 #include "app/twips.h"
 #include "commands/edit/clipboard.h"
-#include "commands/manualshift/manual_shift.h"
 #include "files/file_dialog_host.h"
 #include "geometry/tool_base_tables.h"
+
+class QSocketNotifier;
 
 namespace velmora {
 
@@ -40,7 +43,7 @@ class PendantKeys;
 
 using ItemIds = std::initializer_list<std::string_view>;
 
-class Editor : public QWidget, public NavigationHost, public FileDialogHost {
+class Editor : public QWidget, public NavigationHost, public FileDialogHost, public EntryFrameHost {
  public:
   Editor(CommandEnv& context, Program& program, StartSwitches switches, OperatorDialogs& dialogs,
          double scale);
@@ -98,11 +101,6 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   const std::string& path_Str() const { return output_folder_; }
   std::filesystem::path TEMP_PFAD_gu() const;
 
-  // Manual shift (the input frame with its six boxes).
-  void StartManualShift(ShiftMode mode);
-  void ApplyManualShift();
-  void CancelManualShift();
-
   // Panes of the commands of other families register here, so the status keys can reach them.
   void SetInputFrame(QWidget* frame, QWidget* first_field);
   void SetHotEditInfoFrame(QWidget* frame) { hot_edit_info_frame_ = frame; }
@@ -123,7 +121,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   InputFrame* input_frame() const { return input_; }
   // The input frame's state: 1 BASE, 2 WORLD, 3 TCP, 4 AXIS (hot edit: 1 to 3, 7 to 10); it
   // keeps its last value when the frame closes.
-  int InputFrameState() const { return input_frame_state_; }
+  int InputFrameState() const { return manual_shift_->input_frame_state(); }
   // The program-wide clipboard of Copy and Cut; it outlives Close and Open.
   const Clipboard& clipboard() const { return clipboard_; }
   MessageListView* message_list() const { return list_; }
@@ -159,6 +157,12 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   void ChosenProgramShown() override;
   void ShowBusy(bool busy) override;
 
+  // EntryFrameHost.
+  bool EntryFrameAllowed() const override;
+  void EntryFrameOpening() override;
+  void EntryFrameOpened() override;
+  void EntryFrameClosed() override;
+
  protected:
   void focusInEvent(QFocusEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -168,13 +172,12 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   void BuildWidgets();
   void RegisterCommands();
   void RegisterEditCommands();
-  void RegisterManualShiftCommands();
   bool EditAllowed() const;
   bool RecordsMayChange() const;
   void EndBlockAndHighlight();
-  void CloseManualShift();
-  void InputBoxLeft(int index);
   void MenuItemChosen(const std::string& id);
+  bool MenuItemAvailable(std::string_view id) const;
+  void ReportUnknownCommand(std::string_view name);
   void AfterPopup();
   void ShowModeText();
   void ViewKeyPress(QKeyEvent* e);
@@ -189,6 +192,17 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   void StartLoad(const std::string& entry);
   void EndReferenceShift();
   void ShowVersion();
+  void ReportNotFound(const std::string& wanted);
+  // The end of every command and load: the progress bar empties and the controller's link is
+  // looked at again.
+  void WorkEnded();
+  // Watches the link's descriptor (again, when the link reconnected) and shows its state.
+  void WatchController();
+  void ControllerReadable();
+  void ShowLinkState();
+  // Before a program is closed (Close, Open, Exit): asks whether to save the changes. False
+  // when the operator cancelled or the save failed: the program stays open and changed.
+  bool SaveBeforeClose();
   void ShowKeyMap();
   void OutputOne(const std::string& name, const std::string& text);
   void AddOutputMessage(std::string_view name_key, const std::string& result);
@@ -215,15 +229,14 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   PendantKeys* pendant_ = nullptr;
   cZintraComm* client_ = nullptr;
   std::unique_ptr<ZintraOwner> owner_;
+  QSocketNotifier* link_notifier_ = nullptr;
+  int link_descriptor_ = -1;
   QWidget* input_frame_ = nullptr;
   QWidget* input_first_field_ = nullptr;
   QWidget* hot_edit_info_frame_ = nullptr;
   std::string last_search_text_;
   Clipboard clipboard_;
-  ManualShiftState manual_shift_;
-  int input_frame_state_ = 0;
-  int last_input_box_ = 0;       // the box the operator was in last
-  bool checking_input_ = false;  // a box check runs (and may move the focus itself)
+  std::unique_ptr<ManualShiftController> manual_shift_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set
@@ -233,6 +246,8 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost {
   bool popup_open_ = false;
   bool popup_pending_ = false;  // a popup closed; its after-steps still to run
   bool ended_ = false;
+  bool events_due_ = false;  // the next round of events during long work runs at once
+  std::chrono::steady_clock::time_point last_events_;
 };
 
 }  // namespace velmora

@@ -348,6 +348,33 @@ bool Editor::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// ---- Entry frames ---------------------------------------------------------------------------
+
+bool Editor::EntryFrameAllowed() const {
+  return program_->loaded() && !loading_ && view_state_.CurrentLine >= 1;
+}
+
+void Editor::EntryFrameOpening() {
+  if (search_->isVisible()) HideSearchFrame();
+  ShowModeText();
+}
+
+void Editor::EntryFrameOpened() {
+  SetSoftKeys({Picture{ImageList::kSK, 2}, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+               std::nullopt, Picture{ImageList::kSK, 1}});
+  SetUtilityKeys({"mnuExit"});
+}
+
+void Editor::EntryFrameClosed() {
+  ShowModeText();
+  SetSoftKeys({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+               Picture{ImageList::k1, 1}});
+  SetProgramKeys();
+  menus_.SetEnabled("mnuHotLimits", true);
+  FocusView();
+  EndBlockAndHighlight();
+}
+
 // ---- Enabling states ------------------------------------------------------------------------
 
 void Editor::SetSoftKeys(const SoftKeyPictures& pictures) {

@@ -1,6 +1,7 @@
 // Menu items and the commands they start.
 #include "app/editor.h"
 #include "app/key_map_overlay.h"
+#include "app/menu_commands.h"
 #include "app/pendant_keys.h"
 #include "app/program_view.h"
 #include "app/qt_text.h"
@@ -13,83 +14,22 @@
 #include "program/program.h"
 
 namespace velmora {
-namespace {
-
-enum Marks : unsigned {
-  kNone = 0,
-  kChosen = 1,  // sets MenuCommandChosen
-  kSearch = 2,  // closes the search frame first
-  kStatus = 4,  // refreshes the mode text of the status bar
-};
-
-struct MenuCommand {
-  const char* item;
-  const char* command;
-  unsigned marks;
-  int hot_edit_mode = -1;  // the HotEdit mode the item sets
-  int point_shift = 0;     // 2 or 6: the reference-shift kind the item sets
-};
-
-const MenuCommand kMenuCommands[] = {
-    {"mnuOpen", "OpenProgram", kChosen},
-    {"mnuSave", "SaveIfChanged", kNone},
-    {"mnuaktuelle", "OutputCurrent", kChosen},
-    {"mnualles", "OutputAll", kChosen},
-    {"mnuClose", "CloseProgram", kNone},
-    {"mnuExit", "EndProgram", kNone},
-    {"mnuCut", "CutSections", kNone},
-    {"mnuCopy", "CopySections", kNone},
-    {"mnuOrgPath", "PasteSections", kNone},
-    {"mnuRevPath", "ReversePath", kNone},
-    {"mnuDelete", "DeleteSections", kNone},
-    {"mnuSelAll", "SelectAll", kChosen},
-    {"mnuMirror", "MirrorBlockToFile", kSearch | kStatus},
-    {"mnuCartBase", "StartManualShiftBase", kSearch | kChosen},
-    {"mnuCartTCP", "StartManualShiftTcp", kSearch | kChosen},
-    {"mnuCartWorld", "StartManualShiftWorld", kSearch | kChosen},
-    {"mnuJoint", "StartManualShiftAxis", kSearch | kChosen},
-    {"mnuChangeIdent", "StartBlockChange", kSearch | kStatus | kChosen},
-    {"mnuCleanFile", "CleanFile", kNone},
-    {"mnuCleanMaster", "CleanMaster", kNone},
-    {"mnuTCPadj", "StartTcpAdjust", kSearch | kStatus | kChosen},
-    {"mnuFrameAdj", "StartFrameAdjust", kSearch | kStatus | kChosen},
-    {"mnuHotBase", "OpenHotEdit", kSearch | kStatus | kChosen, 0},
-    {"mnuHotTCP", "OpenHotEdit", kSearch | kStatus | kChosen, 1},
-    {"mnuHotWorld", "OpenHotEdit", kSearch | kStatus | kChosen, 2},
-    {"mnuHotTTSOnline", "OpenHotEdit", kSearch | kStatus | kChosen, 4},
-    {"mnuHotLimits", "OpenHotEdit", kSearch | kChosen, 3},
-    {"mnuHotTTSLimit", "OpenHotEdit", kSearch | kStatus | kChosen, 5},
-    {"mnuHotBASEWORLDTCPLimit", "OpenHotEdit", kSearch | kStatus | kChosen, 6},
-    {"mnuSearch", "ShowSearchFrame", kChosen},
-    {"mnuFileMirror", "StartFileMirroring", kStatus | kChosen},
-    {"mnuFileShift2Point", "StartReferenceShift", kChosen, -1, 2},
-    {"mnuFileShift6Point", "StartReferenceShift", kChosen, -1, 6},
-    {"mnuLimitSet", "StartLimitAdaptation", kChosen},
-    {"mnuandrucker", "ChooseOutputPrinter", kNone},
-    {"mnuzuranzeige", "ChooseOutputDisplay", kNone},
-    {"mnuindatei", "ChooseOutputFile", kNone},
-    {"mnusetpath", "SetOutputPath", kNone},
-    {"mnuVersion", "ShowVersion", kNone},
-    {"mnuKeyMap", "ShowKeyMap", kNone},
-};
-
-}  // namespace
 
 void Editor::MenuItemChosen(const std::string& id) {
   const bool after_popup = popup_pending_;
   popup_pending_ = false;
-  for (const MenuCommand& c : kMenuCommands) {
-    if (id != c.item) continue;
-    if ((c.marks & kSearch) && search_->isVisible()) HideSearchFrame();
-    if (c.marks & kChosen) flags_.MenuCommandChosen = true;
-    if (c.hot_edit_mode >= 0) flags_.HotEditMode = c.hot_edit_mode;
-    if (c.point_shift) {
-      flags_.TwoPointShift = c.point_shift == 2;
-      flags_.SixPointShift = c.point_shift == 6;
+  if (const MenuCommand* c = FindMenuCommand(id)) {
+    if ((c->marks & kMenuSearch) && search_->isVisible()) HideSearchFrame();
+    if (c->marks & kMenuChosen) flags_.MenuCommandChosen = true;
+    if (c->hot_edit_mode >= 0) flags_.HotEditMode = c->hot_edit_mode;
+    if (c->point_shift) {
+      flags_.TwoPointShift = c->point_shift == 2;
+      flags_.SixPointShift = c->point_shift == 6;
     }
-    commands_.Run(c.command);
-    if (c.marks & kStatus) ShowModeText();
-    break;
+    commands_.Run(c->command);
+    if (c->marks & kMenuStatus) ShowModeText();
+  } else {
+    ReportUnknownCommand(id);
   }
   if (after_popup) AfterPopup();
 }
@@ -118,9 +58,23 @@ void Editor::RegisterCommands() {
   commands_.Register("AdvanceStep", [this] { AdvanceStep(); });
   commands_.Register("EndReferenceShift", [this] { EndReferenceShift(); });
   RegisterEditCommands();
-  RegisterManualShiftCommands();
+  manual_shift_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
+}
+
+// A menu item serves the operator only when its command is registered.
+bool Editor::MenuItemAvailable(std::string_view id) const {
+  const MenuCommand* c = FindMenuCommand(id);
+  return c && commands_.Has(c->command);
+}
+
+// A command name that reaches no command is a fault of the window's wiring: it is listed, so
+// that the operator sees that nothing happened.
+void Editor::ReportUnknownCommand(std::string_view name) {
+  qWarning("velmora: no command \"%.*s\"", static_cast<int>(name.size()), name.data());
+  context_->AddMessage(context_->AssistantText("Error"), "700",
+                       std::string(name) + ": " + context_->AssistantText("not_OK"));
 }
 
 void Editor::EndReferenceShift() {
@@ -136,13 +90,9 @@ void Editor::ShowVersion() {
 
 void Editor::ShowKeyMap() {
   std::vector<KeyMapOverlay::Label> labels;
-  for (const KeyMapEntry& entry : PendantKeyMap()) {
-    const int code = entry.code;
-    QWidget* key = code < 120   ? keys_.SoftKey(code - 113)
-                   : code < 128 ? keys_.MenueKey(code - 120)
-                                : keys_.StatKeyL(code - 128);
-    labels.push_back({key->geometry(), QString::fromStdString(entry.name)});
-  }
+  for (const KeyMapEntry& entry : PendantKeyMap())
+    if (QWidget* key = keys_.KeyOfCode(entry.code))
+      labels.push_back({key->geometry(), QString::fromStdString(entry.name)});
   auto caption = [this](const char* id) {
     return menus_.Item(id)->text().remove(QLatin1Char('&'));
   };

@@ -184,9 +184,12 @@ void Editor::LoadChosenProgram(const std::string& entry) {
   keys_.SoftKey(1)->setEnabled(false);
   file_dialog_->okBtn()->setEnabled(false);
   loading_ = true;
+  WatchController();
+  events_due_ = true;
   StartLoad(entry);
   loading_ = false;
-  status_->progress()->setValue(0);
+  WorkEnded();
+  WatchController();
   file_dialog_->okBtn()->setEnabled(true);
   navigation_.Reset();
 }
@@ -231,8 +234,11 @@ void Editor::ChosenProgramShown() {
 
 void Editor::OpenProgram() {
   ShowBusy(true);
+  if (view_->HoldsText() && !SaveBeforeClose()) {
+    ShowBusy(false);
+    return;
+  }
   SetUtilityKeys();
-  if (view_->HoldsText() && HasChanges(*program_)) SaveProgram();
   ClearProgramView();
   file_dialog_->ReadFileList();
   FileDialogShown();
@@ -253,8 +259,43 @@ void Editor::SaveProgram() {
   velmora::SaveProgram(*program_, env);
 }
 
+namespace {
+
+// The save question already answered by the operator: Yes (`answer`) goes on to the questions
+// save puts itself (the interpreter still running), No answers every question.
+class AnsweredSaveQuestion : public SaveQuestions {
+ public:
+  AnsweredSaveQuestion(SaveQuestions& next, std::string save_text, bool answer)
+      : next_(&next), save_text_(std::move(save_text)), answer_(answer) {}
+  bool AskYesNo(std::string_view text, std::string_view title) override {
+    if (!answer_) return false;
+    return text == save_text_ || next_->AskYesNo(text, title);
+  }
+
+ private:
+  SaveQuestions* next_;
+  std::string save_text_;
+  bool answer_;
+};
+
+}  // namespace
+
+bool Editor::SaveBeforeClose() {
+  if (!program_->loaded() || !HasChanges(*program_)) return true;
+  const std::string question = context_->AssistantText("Save");
+  const Answer answer = dialogs_->AskYesNoCancel(question, context_->AssistantText("SaveCaption"));
+  if (answer == Answer::kCancel) return false;
+  AnsweredSaveQuestion answered(*dialogs_, question, answer == Answer::kYes);
+  SaveEnvironment env{*context_,    file_dialog_->folder(),
+                      TempFolder(), switches_.OnlyTtsMode,
+                      &answered,    [this](bool busy) { ShowBusy(busy); }};
+  velmora::SaveProgram(*program_, env);
+  // Yes with a save that failed keeps the program open: its changes are not thrown away.
+  return answer == Answer::kNo || !HasChanges(*program_);
+}
+
 void Editor::CloseProgram() {
-  if (program_->loaded() && HasChanges(*program_)) SaveProgram();
+  if (!SaveBeforeClose()) return;
   ClearProgramView();
   if (DetailViewShown()) {
     details_.SetVisible(false);

@@ -18,7 +18,9 @@ void Editor::ShowSearchFrame() {
   search_->setEnabled(true);
   search_->show();
   search_->raise();
+  // The last search text is selected: typing replaces it, Enter searches it again.
   search_->text()->setFocus();
+  search_->text()->selectAll();
 }
 
 void Editor::HideSearchFrame() {
@@ -54,11 +56,18 @@ void Editor::SearchNext() {
   if (found) {
     v.CurrentLine = found;
     HighlightCurrentLine();
+  } else {
+    ReportNotFound(wanted);
   }
   search_->text()->setFocus();
   QFont bold = search_->text()->font();
   bold.setBold(true);
   search_->text()->setFont(bold);
+}
+
+void Editor::ReportNotFound(const std::string& wanted) {
+  context_->AddMessage(context_->AssistantText("Search") + " \"" + wanted + "\"", "700",
+                       context_->AssistantText("SearchNotFound"));
 }
 
 void Editor::SearchPrompt() {
@@ -73,7 +82,10 @@ void Editor::SearchPrompt() {
   const LineRecord& current = p.Record(v.CurrentLine);
   const size_t from = static_cast<size_t>(current.ViewStart + current.ViewLength);
   const size_t at = ToUpper(v.ViewText).find(last_search_text_, from);
-  if (at == std::string::npos) return;
+  if (at == std::string::npos) {
+    ReportNotFound(last_search_text_);
+    return;
+  }
   for (int k = v.FirstShownLine; k <= v.LastShownLine; ++k) {
     const LineRecord& r = p.Record(k);
     if (r.ViewLength > 0 && at >= static_cast<size_t>(r.ViewStart) &&

@@ -84,7 +84,8 @@ void InputFrame::SetTexts(const InputBoxes& texts) {
 }
 
 void InputFrame::SetText(int i, const std::string& text) {
-  boxes_[i]->setText(ProgramText(text));
+  // Every box shows the locale's separator, whatever the text it was given.
+  boxes_[i]->setText(ProgramText(NormalizeInputText(text)));
 }
 
 void InputFrame::SetCaptions(const std::string& caption, const std::array<std::string, 6>& labels,
@@ -114,7 +115,10 @@ void InputFrame::Close() {
 }
 
 void InputFrame::MoveFocus(int from, int step) {
-  boxes_[(from + step + 6) % 6]->setFocus(Qt::OtherFocusReason);
+  // The box entered is selected, so that typing replaces its text.
+  InputBox* box = boxes_[(from + step + 6) % 6];
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
 }
 
 }  // namespace velmora

@@ -19,6 +19,14 @@ class KeyRows {
   KeyButton* MenueKey(int i) const { return menu_[static_cast<size_t>(i)]; }
   KeyButton* SoftKey(int i) const { return soft_[static_cast<size_t>(i)]; }
   KeyButton* StatKeyL(int i) const { return status_[static_cast<size_t>(i)]; }
+  // The key of a pendant key code: 113..119 soft keys, 120..127 menu keys, 128..133 status
+  // keys; nullptr for any other code.
+  KeyButton* KeyOfCode(int code) const {
+    if (code >= 113 && code <= 119) return SoftKey(code - 113);
+    if (code >= 120 && code <= 127) return MenueKey(code - 120);
+    if (code >= 128 && code <= 133) return StatKeyL(code - 128);
+    return nullptr;
+  }
 
   // `SetSoftKeys`: soft key i gets picture i and is enabled; a key without one is disabled
   // and its picture cleared.

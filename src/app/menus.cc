@@ -171,8 +171,30 @@ QAction* Menus::Item(std::string_view id) const {
   return it == items_.end() ? nullptr : it->second;
 }
 
+bool Menus::Available(std::string_view id) const {
+  return menus_.find(id) != menus_.end() || !available || available(id);
+}
+
 void Menus::SetEnabled(std::string_view id, bool on) {
-  if (QAction* a = Item(id)) a->setEnabled(on);
+  QAction* a = Item(id);
+  if (!a) return;
+  wanted_.insert_or_assign(std::string(id), on);
+  a->setEnabled(on && Available(id));
+}
+
+std::vector<std::string> Menus::CommandItemIds() const {
+  std::vector<std::string> ids;
+  for (const auto& [id, action] : items_)
+    if (menus_.find(id) == menus_.end()) ids.push_back(id);
+  return ids;
+}
+
+void Menus::Refresh() {
+  for (const std::string& id : CommandItemIds()) {
+    auto it = wanted_.find(id);
+    const bool wanted = it == wanted_.end() ? true : it->second;
+    items_.at(id)->setEnabled(wanted && Available(id));
+  }
 }
 
 bool Menus::IsEnabled(std::string_view id) const {

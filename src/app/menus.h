@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -22,8 +23,16 @@ class Menus {
   // The action of an item or of a submenu ("mnuPrint", "mnuManEnt") or a whole menu
   // ("mnuEdit"); nullptr for an unknown id.
   QAction* Item(std::string_view id) const;
+  // Enables or disables an item; an item whose command is not available stays disabled and
+  // comes on when its command arrives (Refresh) if it was enabled meanwhile.
   void SetEnabled(std::string_view id, bool on);
   bool IsEnabled(std::string_view id) const;
+  // The ids of every item that starts a command (no submenus).
+  std::vector<std::string> CommandItemIds() const;
+  // Whether the command of an item is there; unset, every item counts as available.
+  std::function<bool(std::string_view id)> available;
+  // Applies `available` again to every item.
+  void Refresh();
   // Popups are windows of their own: they get the window's font here.
   void SetFont(const QFont& font);
   // `SetCaptions` for the menus (the key captions are set by the window).
@@ -33,7 +42,9 @@ class Menus {
 
  private:
   QMenu* AddMenu(const std::string& id, QWidget* parent);
+  bool Available(std::string_view id) const;
   std::map<std::string, QAction*, std::less<>> items_;
+  std::map<std::string, bool, std::less<>> wanted_;  // the state asked for by SetEnabled
   std::map<std::string, QMenu*, std::less<>> menus_;
   QMenu* popups_[8] = {};
 };

@@ -84,6 +84,7 @@ void Navigation::NavigationKey(int key, int shift, bool entry_frame_open) {
     CtrlPending = false;
     return;
   }
+  const bool all_selected = SelectAllActive;
   if (SelectAllActive && ((key == vk::kEnd && !with_shift) || IsArrow(key) || key == vk::kEscape)) {
     SelectAllActive = false;
   }
@@ -101,7 +102,9 @@ void Navigation::NavigationKey(int key, int shift, bool entry_frame_open) {
   }
   if ((key == vk::kHome || key == vk::kEnd) && with_shift) return;
   if (with_shift && (key == vk::kDown || key == vk::kUp)) {
-    if (!BlockMode) {
+    if (!BlockMode && !all_selected && ResumeMarking()) {
+      p.BlockEnd = key == vk::kDown ? p.CurrentLine : p.CurrentLine - 1;
+    } else if (!BlockMode) {
       BlockMode = true;
       view_->BlockMarked = false;
       int start = key == vk::kDown ? p.CurrentLine : p.CurrentLine - 1;
@@ -146,6 +149,20 @@ void Navigation::NavigationKey(int key, int shift, bool entry_frame_open) {
     default:
       return;
   }
+}
+
+// Shift pressed again on a block just marked, with the current record at one of its ends:
+// marking goes on from the block's other end instead of starting a new block.
+bool Navigation::ResumeMarking() {
+  ViewState& p = *view_;
+  if (!p.BlockMarked || p.BlockStart <= 0 || p.BlockEnd <= 0) return false;
+  const int low = std::min(p.BlockStart, p.BlockEnd);
+  const int high = std::max(p.BlockStart, p.BlockEnd);
+  if (p.CurrentLine != low && p.CurrentLine != high) return false;
+  const bool at_high = p.CurrentLine == high && MarkingDirection != Direction::kUp;
+  p.BlockStart = at_high ? low : high;
+  BlockMode = true;
+  return true;
 }
 
 bool Navigation::CharacterTyped(int character) {

@@ -58,6 +58,7 @@ class Navigation {
   // Moves the current record by `step` within the shown records; highlights inside them.
   void MoveBy(int step);
   void MoveTo(int record);
+  bool ResumeMarking();
   ViewState* view_;
   NavigationHost* host_;
 };

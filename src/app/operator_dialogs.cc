@@ -13,6 +13,21 @@ bool MessageBoxDialogs::AskYesNo(std::string_view text, std::string_view title) 
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+Answer MessageBoxDialogs::AskYesNoCancel(std::string_view text, std::string_view title) {
+  QMessageBox box(QMessageBox::Question, UiText(title), UiText(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return Answer::kYes;
+    case QMessageBox::No:
+      return Answer::kNo;
+    default:
+      return Answer::kCancel;
+  }
+}
+
 void MessageBoxDialogs::Inform(std::string_view text, std::string_view title) {
   QMessageBox::information(parent_, UiText(title), UiText(text));
 }

@@ -11,8 +11,12 @@ class QWidget;
 
 namespace velmora {
 
+enum class Answer { kYes, kNo, kCancel };
+
 class OperatorDialogs : public SaveQuestions {
  public:
+  // Yes, No or Cancel; Esc (or closing the question) cancels.
+  virtual Answer AskYesNoCancel(std::string_view text, std::string_view title) = 0;
   // A note with an OK button.
   virtual void Inform(std::string_view text, std::string_view title) = 0;
   // A line of text (UTF-8), or nullopt when cancelled. Texts shown are language texts.
@@ -30,6 +34,7 @@ class MessageBoxDialogs : public OperatorDialogs {
   explicit MessageBoxDialogs(QWidget* parent = nullptr) : parent_(parent) {}
   void set_parent(QWidget* parent) { parent_ = parent; }
   bool AskYesNo(std::string_view text, std::string_view title) override;
+  Answer AskYesNoCancel(std::string_view text, std::string_view title) override;
   void Inform(std::string_view text, std::string_view title) override;
   std::optional<std::string> AskText(std::string_view prompt, std::string_view title,
                                      std::string_view preset) override;

@@ -20,7 +20,13 @@ StatusBar::StatusBar(QWidget* window, const Twips& twips) : QFrame(window) {
   progress_->setTextVisible(false);
   progress_->setFixedWidth(twips.px(1500));
   row->addWidget(progress_);
-  const int widths[4] = {1300, 900, 3000, 2000};
+  link_ = new QLabel(this);
+  link_->setObjectName(QStringLiteral("LinkPanel"));
+  link_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  link_->setAlignment(Qt::AlignCenter);
+  link_->setMinimumWidth(twips.px(700));
+  row->addWidget(link_);
+  const int widths[4] = {1100, 700, 2600, 1800};
   for (int i = 0; i < 4; ++i) {
     auto* panel = new QLabel(this);
     panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));

@@ -14,6 +14,13 @@ class VarAccess {
   // reachable or does not know the name.
   virtual bool ShowVar(std::string_view name, std::string& answer) = 0;
   virtual bool SetVar(std::string_view name, const std::string& value) = 0;
+
+  // Why the link to the controller broke (lost, timed out, refused), empty while it has not.
+  // After a link failure every call fails at once without asking, so that a pass over many
+  // points stops at the first one instead of waiting out a time-out per point; ClearLinkFailure
+  // lets the calls through again. A controller that answers with an error is no link failure.
+  virtual std::string LinkFailure() const { return {}; }
+  virtual void ClearLinkFailure() {}
 };
 
 // The text of a controller answer after its first "=" (the value alone); the whole answer when

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/cli_session.h"
-#include "cli/program_pair.h"
+#include "cli/program_io.h"
 #include "cli/subcommands.h"
 #include "commands/edit/clean_file.h"
 
@@ -18,9 +18,10 @@ SubcommandRun SetUpCleaning(CLI::App& app, Outcome (*clean)(Program&, CommandEnv
   };
   auto options = std::make_shared<Options>();
   app.add_option("PROG", options->src, "the source file (.src)")->required();
-  app.add_option("--out", options->out, "the folder to write the cleaned PROG.src and PROG.dat to")
-      ->required();
-  return [options, clean](CliSession& session) {
+  AddOutOption(app, options->out, "the cleaned PROG.src and PROG.dat");
+  const std::string name = app.get_name();
+  return [options, clean, name](CliSession& session) {
+    if (!CheckOutFolder(session, name, options->out)) return kExitUsage;
     if (!LoadProgramPair(session, options->src)) return kExitRefused;
     clean(session.program, session.context);
     return SaveProgramPair(session, options->out) ? kExitOk : kExitRefused;

@@ -3,7 +3,6 @@
 // and saves programs through the controller instead of the disk; without ADDR the address is
 // $VELMORA_CONTROLLER, else 127.0.0.1:7010.
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,7 +10,6 @@
 
 namespace velmora {
 struct CommandEnv;
-class Program;
 }  // namespace velmora
 
 namespace velmora::cli {
@@ -35,11 +33,5 @@ class CliController {
 
 // Whether the context's controller client is connected.
 bool ControllerConnected(const CommandEnv& context);
-
-// Loads the pair named like `src_file` ("PROG.src") from the controller (start_load).
-bool LoadFromController(CliSession& session, const std::filesystem::path& src_file);
-
-// Saves the loaded program to the controller as the save command does (no questions asked).
-bool SaveToController(CliSession& session);
 
 }  // namespace velmora::cli

@@ -50,6 +50,15 @@ Outcome Dir(cZintraComm& client, const CtlOptions& o, CliSession& session) {
 }
 
 Outcome Get(cZintraComm& client, const CtlOptions& o, CliSession& session) {
+  std::string bare = o.name;
+  std::string path;
+  const bool named = cZintraComm::GetFileName_gu(bare);
+  if (!named || !client.itfSyncFile().ResolveModuleName("/R1/" + bare, &path) || path.empty()) {
+    // A controller that stopped answering is reported with its own error text.
+    if (named && !client.ZintraIsConnected()) return Outcome::kRefused;
+    session.err << "velmora-cli ctl get: " << o.name << ": no such file on the controller\n";
+    return Outcome::kFailed;
+  }
   std::string text;
   if (!client.UpLoadFromRobotToMem(o.name, text)) return Outcome::kRefused;
   session.out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -79,6 +88,12 @@ Outcome Put(cZintraComm& client, const CtlOptions& o, CliSession& session) {
 }
 
 Outcome Select(cZintraComm& client, const CtlOptions& o, CliSession& session) {
+  std::string bare = o.name;
+  if (!cZintraComm::GetFileName_gu(bare)) {
+    session.err << "velmora-cli ctl select: \"" << o.name
+                << "\" is not a program file name (NAME.src)\n";
+    return Outcome::kFailed;
+  }
   std::string name = o.name;
   if (!client.SelectModul(name)) return Outcome::kRefused;
   session.out << name << '\n';
@@ -132,7 +147,7 @@ SubcommandRun SetUpCtl(CLI::App& app) {
     if (!ControllerConnected(session.context)) {
       own = std::make_unique<cZintraComm>(ControllerAddress());
       if (!AttachController(session.context, *own, &owner)) {
-        session.err << "velmora-cli: no controller at " << own->address() << '\n';
+        session.err << "velmora-cli: no link to the controller: " << own->LastErrorReason() << '\n';
         DetachController(session.context);
         return kExitRefused;
       }

@@ -6,7 +6,7 @@
 #include "base/command_env.h"
 #include "base/message_numbers.h"
 #include "cli/cli_session.h"
-#include "cli/program_pair.h"
+#include "cli/program_io.h"
 #include "cli/record_range.h"
 #include "cli/subcommands.h"
 #include "geometry/cls_prg_move.h"
@@ -21,11 +21,11 @@ SubcommandRun SetUpMirror(CLI::App& app) {
   auto options = std::make_shared<Options>();
   app.add_option("PROG", options->src, "the source file (.src)")->required();
   app.add_option("--lines", options->lines,
-                 "FIRST-LAST: mirror only the points these records use (default: every "
+                 "FIRST-LAST or N: mirror only the points these records use (default: every "
                  "declaration of the data file)");
-  app.add_option("--out", options->out, "the folder to write PROG.src and the mirrored PROG.dat to")
-      ->required();
+  AddOutOption(app, options->out, "PROG.src and the mirrored PROG.dat");
   return [options](CliSession& session) {
+    if (!CheckOutFolder(session, "mirror", options->out)) return kExitUsage;
     if (!LoadProgramPair(session, options->src)) return kExitRefused;
     Program& program = session.program;
     CommandEnv& context = session.context;
@@ -41,7 +41,7 @@ SubcommandRun SetUpMirror(CLI::App& app) {
     } else {
       auto range = ParseRecordRange(options->lines, program.LineCount());
       if (!range) {
-        session.err << "mirror: --lines must be FIRST-LAST within 2-" << program.LineCount()
+        session.err << "mirror: --lines must be FIRST-LAST or N within 2-" << program.LineCount()
                     << "\n";
         return kExitUsage;
       }

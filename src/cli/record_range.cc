@@ -19,10 +19,9 @@ std::optional<RecordRange> ParseRecordRange(std::string_view text, int line_coun
     if (line_count < 2) return std::nullopt;
     return RecordRange{2, line_count};
   }
-  size_t dash = text.find('-');
-  if (dash == std::string_view::npos) return std::nullopt;
+  const size_t dash = text.find('-');
   auto first = Number(text.substr(0, dash));
-  auto last = Number(text.substr(dash + 1));
+  auto last = dash == std::string_view::npos ? first : Number(text.substr(dash + 1));
   if (!first || !last || *first < 2 || *first > *last || *last > line_count) return std::nullopt;
   return RecordRange{*first, *last};
 }

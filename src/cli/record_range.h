@@ -10,8 +10,9 @@ struct RecordRange {
   int last = 0;
 };
 
-// "FIRST-LAST" (record numbers, FIRST <= LAST); an empty text is every record of the program
-// (2 to `line_count`). nullopt for anything else, or a range outside 2..line_count.
+// "FIRST-LAST" or a single "N": record numbers as `view` shows them (FIRST <= LAST); an empty
+// text is every record of the program (2 to `line_count`). nullopt for anything else, or a
+// range outside 2..line_count.
 std::optional<RecordRange> ParseRecordRange(std::string_view text, int line_count);
 
 }  // namespace velmora::cli

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/cli_session.h"
-#include "cli/program_pair.h"
+#include "cli/program_io.h"
 #include "cli/records_json.h"
 #include "cli/subcommands.h"
 

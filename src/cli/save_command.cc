@@ -1,9 +1,10 @@
-// velmora-cli save PROG.src --out DIR: load the pair and write it to DIR.
+// velmora-cli save PROG.src --out DIR: load the pair and write it to DIR (or, with
+// --controller, back to the controller).
 #include <memory>
 #include <string>
 
 #include "cli/cli_session.h"
-#include "cli/program_pair.h"
+#include "cli/program_io.h"
 #include "cli/subcommands.h"
 
 namespace velmora::cli {
@@ -15,8 +16,9 @@ SubcommandRun SetUpSave(CLI::App& app) {
   };
   auto options = std::make_shared<Options>();
   app.add_option("PROG", options->src, "the source file (.src)")->required();
-  app.add_option("--out", options->out, "the folder to write PROG.src and PROG.dat to")->required();
+  AddOutOption(app, options->out, "PROG.src and PROG.dat");
   return [options](CliSession& session) {
+    if (!CheckOutFolder(session, "save", options->out)) return kExitUsage;
     if (!LoadProgramPair(session, options->src)) return kExitRefused;
     return SaveProgramPair(session, options->out) ? kExitOk : kExitRefused;
   };

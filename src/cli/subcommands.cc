@@ -29,6 +29,7 @@ const std::vector<Subcommand>& Subcommands() {
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"velmora-cli: robot programs from the command line"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "velmora-cli " VELMORA_VERSION);
   CliController controller;
   controller.AddOption(app);
   SubcommandRun run;
@@ -40,6 +41,16 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    // A word left over where a subcommand was expected names no subcommand; CLI11 would only
+    // say that one is required.
+    if (app.get_subcommands().empty()) {
+      for (const std::string& word : app.remaining()) {
+        if (word.empty() || word[0] == '-') continue;
+        err << "velmora-cli: unknown subcommand \"" << word
+            << "\"\nRun with --help for more information.\n";
+        return kExitUsage;
+      }
+    }
     return app.exit(e, out, err) == 0 ? kExitOk : kExitUsage;
   }
   CliSession session(out, err);

@@ -137,14 +137,19 @@ void LineConnection::ArmRead() {
 }
 
 void LineConnection::OnLine(std::string line) {
-  auto object = wire::ParseLine(line);
+  std::string why;
+  auto object = wire::ParseLine(line, &why);
   if (!object) {
-    if (waiting_for_ != 0) malformed_answer_ = true;
+    if (waiting_for_ != 0 && malformed_answer_.empty()) malformed_answer_ = why;
     return;
   }
   auto id = object->find("id");
   if (id != object->end()) {
-    if (id->is_number_integer() && id->get<int64_t>() == waiting_for_ && waiting_for_ != 0) {
+    // An error without an id answers a request the controller could not read (or refused
+    // before reading, as when it has no room for the connection).
+    const bool unaddressed_error = id->is_null() && object->contains("error");
+    if (waiting_for_ != 0 &&
+        ((id->is_number_integer() && id->get<int64_t>() == waiting_for_) || unaddressed_error)) {
       answer_ = std::move(*object);
       waiting_for_ = 0;
     }
@@ -169,7 +174,7 @@ std::optional<nlohmann::json> LineConnection::Call(nlohmann::json request,
   auto line = std::make_shared<std::string>(wire::Line(request));
   waiting_for_ = id;
   answer_.reset();
-  malformed_answer_ = false;
+  malformed_answer_.clear();
   impl_->write_done = false;
   asio::async_write(impl_->socket, asio::buffer(*line),
                     [this, line](const asio::error_code& ec, size_t) {
@@ -188,8 +193,9 @@ std::optional<nlohmann::json> LineConnection::Call(nlohmann::json request,
     impl_->Drain();
   }
   if (sent && broken_.empty()) {
-    impl_->RunUntil([this] { return answer_.has_value() || malformed_answer_ || !broken_.empty(); },
-                    deadline);
+    impl_->RunUntil(
+        [this] { return answer_.has_value() || !malformed_answer_.empty() || !broken_.empty(); },
+        deadline);
   }
   waiting_for_ = 0;
   if (answer_) {
@@ -197,8 +203,8 @@ std::optional<nlohmann::json> LineConnection::Call(nlohmann::json request,
     answer_.reset();
     return answer;
   }
-  if (malformed_answer_) {
-    *error = "the controller's answer is not a JSON object";
+  if (!malformed_answer_.empty()) {
+    *error = "the controller's answer is " + malformed_answer_;
   } else if (!broken_.empty()) {
     *error = broken_;
   } else {

@@ -52,8 +52,8 @@ class LineConnection {
   int64_t next_id_ = 1;
   int64_t waiting_for_ = 0;
   std::optional<nlohmann::json> answer_;
-  std::string broken_;  // why the connection closed; empty while it is fine
-  bool malformed_answer_ = false;
+  std::string broken_;            // why the connection closed; empty while it is fine
+  std::string malformed_answer_;  // why the line that came instead of the answer was refused
 };
 
 }  // namespace velmora

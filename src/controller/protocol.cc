@@ -1,6 +1,7 @@
 #include "controller/protocol.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "base/strings.h"
 
@@ -24,6 +25,30 @@ void TakeList(const json& object, const char* key, std::vector<std::string>* lis
   auto it = object.find(key);
   if (it == object.end() || !it->is_array()) return;
   for (const auto& v : *it) list->push_back(v.is_string() ? TextOf(v) : v.dump());
+}
+
+// Whether the brackets and braces outside strings nest at most `limit` deep.
+bool NestingWithin(std::string_view line, int limit) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (char c : line) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
 }
 
 json TextList(const std::vector<std::string>& list) {
@@ -95,10 +120,37 @@ std::string Line(const json& object) {
   return line;
 }
 
-std::optional<json> ParseLine(std::string_view line) {
+std::optional<json> ParseLine(std::string_view line, std::string* error) {
+  // Checked before parsing: copying or printing a deeply nested value recurses once per level.
+  if (!NestingWithin(line, kMaxNesting)) {
+    if (error) *error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    return std::nullopt;
+  }
   json value = json::parse(line.begin(), line.end(), nullptr, false);
-  if (value.is_discarded() || !value.is_object()) return std::nullopt;
+  if (value.is_discarded() || !value.is_object()) {
+    if (error) *error = "not a JSON object";
+    return std::nullopt;
+  }
   return value;
+}
+
+bool TextField(const json& object, const char* key, std::string* text) {
+  if (!object.is_object()) return false;
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) return false;
+  *text = TextOf(*it);
+  return true;
+}
+
+bool IntField(const json& object, const char* key, int32_t* value) {
+  if (!object.is_object()) return false;
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number_integer()) return false;
+  if (it->is_number_unsigned() ? it->get<uint64_t>() > INT32_MAX
+                               : (it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX))
+    return false;
+  *value = static_cast<int32_t>(it->get<int64_t>());
+  return true;
 }
 
 }  // namespace velmora::wire

@@ -38,6 +38,9 @@ using nlohmann::json;
 inline constexpr size_t kMaxLineBytes = 32u << 20;
 // The largest file the controller reads or writes.
 inline constexpr size_t kMaxFileBytes = 16u << 20;
+// The deepest nesting of objects and arrays in a line; the protocol itself needs 3 (an answer
+// holding an error record holding its parameter list).
+inline constexpr int kMaxNesting = 8;
 
 // The server's default address when VELMORA_CONTROLLER is not set.
 inline constexpr std::string_view kDefaultAddress = "127.0.0.1:7010";
@@ -55,7 +58,14 @@ std::string TextOf(const json& value);
 
 // The compact line for an object, ending in "\n". Never throws: invalid UTF-8 is replaced.
 std::string Line(const json& object);
-// The object of one line (without its line end); nullopt if it is not a JSON object.
-std::optional<json> ParseLine(std::string_view line);
+// The object of one line (without its line end); nullopt, with the reason in `error` when
+// given, if it is not a JSON object or nests deeper than kMaxNesting.
+std::optional<json> ParseLine(std::string_view line, std::string* error = nullptr);
+
+// The text of a string field of an object; false when the value is not an object or the field
+// is missing or not a string.
+bool TextField(const json& object, const char* key, std::string* text);
+// The value of an integer field that fits 32 bits; false otherwise.
+bool IntField(const json& object, const char* key, int32_t* value);
 
 }  // namespace velmora::wire

@@ -1,5 +1,6 @@
 #include "controller/zintra_comm.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -25,6 +26,19 @@ constexpr milliseconds kDefaultTimeout{3000};
 
 milliseconds Timeout(int64_t value, milliseconds fallback = kDefaultTimeout) {
   return value > 0 ? milliseconds(value) : fallback;
+}
+
+// The short reason of an error record: the controller's text and cause, and what it concerned.
+std::string ErrorReason(const ServerErrorRecord& record) {
+  if (record.bstrDBMessage.empty()) return record.bstrCause;
+  std::string reason = record.bstrDBMessage;
+  if (!record.bstrCause.empty()) reason += " (" + record.bstrCause + ")";
+  std::string params;
+  for (const auto& param : record.varParams) {
+    if (param.empty()) continue;
+    params += (params.empty() ? ": " : ", ") + param;
+  }
+  return reason + params;
 }
 
 std::string BareName(const std::string& name) {
@@ -58,6 +72,9 @@ bool cZintraComm::Init(ZintraOwner* oParent) {
   uint16_t port = 0;
   initialised_ = wire::SplitAddress(address_, &host, &port);
   connected_ = initialised_;
+  if (!initialised_)
+    StoreLocalError("malformed controller address \"" + address_ + "\" (expected host:port)",
+                    address_);
   return initialised_;
 }
 
@@ -68,7 +85,10 @@ bool cZintraComm::ConnectToZintra(std::string_view sConnectName, int16_t /*nC_Mo
   connected_ = connection_.Connect(address_, kConnectTimeout, &reason) &&
                Handshake(kConnectTimeout, &reason);
   linked_ = connected_;
-  if (!connected_) connection_.Close();
+  if (!connected_) {
+    connection_.Close();
+    StoreLocalError(reason, address_);
+  }
   return connected_;
 }
 
@@ -78,7 +98,14 @@ bool cZintraComm::Handshake(milliseconds timeout, std::string* reason) {
         {{"service", service}, {"op", "create"}, {"args", {{"client", wire::Text(connect_name_)}}}},
         timeout, reason);
     if (!answer || !answer->contains("result")) {
-      if (answer) *reason = "the controller refused the service " + std::string(service);
+      if (!answer) return false;
+      const auto error = answer->find("error");
+      const std::string why =
+          error == answer->end() ? "" : ": " + ErrorReason(wire::ErrorRecordFromJson(*error));
+      // An answer without id: the controller refused the connection itself.
+      *reason = answer->value("id", json()).is_null()
+                    ? "the controller refused the connection" + why
+                    : "the controller refused the service " + std::string(service) + why;
       return false;
     }
   }
@@ -124,12 +151,15 @@ std::optional<nlohmann::json> cZintraComm::Request(std::string_view service, std
                               timeout, &reason);
   }
   if (answer) {
-    if (auto result = answer->find("result"); result != answer->end()) return *result;
-    if (auto error = answer->find("error"); error != answer->end()) {
+    if (auto result = answer->find("result"); result != answer->end()) {
+      if (result->is_object()) return *result;
+      reason = "the controller's result is not an object";
+    } else if (auto error = answer->find("error"); error != answer->end()) {
       if (store_error) StoreLastError(wire::ErrorRecordFromJson(*error));
       return std::nullopt;
+    } else {
+      reason = "the controller's answer has neither result nor error";
     }
-    reason = "the controller's answer has neither result nor error";
   }
   if (store_error) {
     ServerErrorRecord record;
@@ -144,6 +174,14 @@ std::optional<nlohmann::json> cZintraComm::Request(std::string_view service, std
 
 void cZintraComm::StoreLastError(const ServerErrorRecord& record) {
   last_error_ = ErrorRecordText(record);
+  last_reason_ = ErrorReason(record);
+  last_cause_ = record.bstrCause;
+}
+
+bool cZintraComm::ResultText(const json& result, const char* key, std::string* text) {
+  if (wire::TextField(result, key, text)) return true;
+  StoreLocalError("the controller's answer has no text \"" + std::string(key) + "\"", key);
+  return false;
 }
 
 void cZintraComm::StoreLocalError(std::string cause, std::string path) {
@@ -168,8 +206,9 @@ bool cZintraComm::SetVar(std::string_view strVarName, const std::string& strNewV
 
 bool cZintraComm::ShowVar(std::string_view strVarName, std::string& strVarValue, int32_t vTimeOut) {
   auto result = Request("var", "show", {{"name", wire::Text(strVarName)}}, Timeout(vTimeOut));
-  if (!result) return false;
-  strVarValue = std::string(strVarName) + "=" + wire::TextOf(result->value("value", json()));
+  std::string value;
+  if (!result || !ResultText(*result, "value", &value)) return false;
+  strVarValue = std::string(strVarName) + "=" + value;
   return true;
 }
 
@@ -188,9 +227,7 @@ bool cZintraComm::SetInfoOn(const std::string& sVariableName, std::string& sResu
     return false;
   }
   auto value = Request("var", "show", {{"name", wire::Text(sVariableName)}}, timeout);
-  if (!value) return false;
-  sResult = wire::TextOf(value->value("value", json()));
-  return true;
+  return value && ResultText(*value, "value", &sResult);
 }
 
 bool cZintraComm::SetInfoOff(const std::string& sVariableName, int32_t vTimeOut) {
@@ -208,9 +245,13 @@ bool cZintraComm::GetRobotDirectory(std::string& sDir, std::string_view vMask, i
       Timeout(vTimeOut, milliseconds(10000)));
   if (!result) return false;
   std::vector<std::string> names;
-  if (auto list = result->find("names"); list != result->end() && list->is_array()) {
-    for (const auto& name : *list) names.push_back(wire::TextOf(name));
+  auto list = result->find("names");
+  if (list == result->end() || !list->is_array() ||
+      !std::all_of(list->begin(), list->end(), [](const json& name) { return name.is_string(); })) {
+    StoreLocalError("the controller's listing is not a list of names", "names");
+    return false;
   }
+  for (const auto& name : *list) names.push_back(wire::TextOf(name));
   sDir = FilterRobotDirectory(names);
   return true;
 }
@@ -218,9 +259,7 @@ bool cZintraComm::GetRobotDirectory(std::string& sDir, std::string_view vMask, i
 bool cZintraComm::Resolve(std::string_view short_name, std::string* full_path,
                           milliseconds timeout) {
   auto result = Request("file", "resolve", {{"name", wire::Text(short_name)}}, timeout);
-  if (!result) return false;
-  *full_path = wire::TextOf(result->value("path", json()));
-  return !full_path->empty();
+  return result && ResultText(*result, "path", full_path) && !full_path->empty();
 }
 
 bool cZintraComm::DownLoadDiskToRobot(const std::string& sFileName, int32_t vTimeOut) {
@@ -273,8 +312,9 @@ bool cZintraComm::UpLoadFromRobotToDisk(const std::string& sFileName, const std:
   auto result =
       Request("file", "read", {{"path", wire::Text("/R1/" + sFileName)}, {"flags", kCopyFlags}},
               Timeout(vTimeOut, milliseconds(70000)));
-  if (!result) return false;
-  auto bytes = Base64Decode(result->value("data", std::string()));
+  std::string data;
+  if (!result || !ResultText(*result, "data", &data)) return false;
+  auto bytes = Base64Decode(data);
   if (!bytes) {
     StoreLocalError("the controller sent file contents that are not base64", sFileName);
     return false;
@@ -294,8 +334,9 @@ bool cZintraComm::UpLoadFromRobotToMem(const std::string& sFileName, std::string
   if (!Resolve("/R1/" + BareName(sFileName), &full_path, timeout)) return false;
   auto result =
       Request("file", "read", {{"path", wire::Text(full_path)}, {"flags", kCopyFlags}}, timeout);
-  if (!result) return false;
-  auto bytes = Base64Decode(result->value("data", std::string()));
+  std::string data;
+  if (!result || !ResultText(*result, "data", &data)) return false;
+  auto bytes = Base64Decode(data);
   if (!bytes) {
     StoreLocalError("the controller sent file contents that are not base64", full_path);
     return false;
@@ -406,6 +447,7 @@ bool cZintraComm::GetVorraxFile(const std::string& strFileName, std::string& str
   auto local_path = folder / local_name;
   if (!UpLoadFromRobotToDisk(strFileName, local_path.string(), "", 15000)) return false;
   strFileInhalt = ReadTextFile(local_path);
+  std::filesystem::remove(local_path, ec);  // the copy has served
   return true;
 }
 
@@ -418,7 +460,9 @@ bool cZintraComm::PutVorraxFile(const std::string& strFileName, const std::strin
     StoreLocalError("the temporary copy cannot be written", local_path.string());
     return false;
   }
-  return DownLoadDiskToRobot(local_path.string(), 15000);
+  const bool written = DownLoadDiskToRobot(local_path.string(), 15000);
+  std::filesystem::remove(local_path, ec);  // the copy has served, whatever the outcome
+  return written;
 }
 
 bool cZintraComm::IsFileSelected(std::string_view strFileName) {
@@ -444,13 +488,18 @@ void cZintraComm::OnAddMessage(const ServerErrorRecord& pMessage) {
 }
 
 void cZintraComm::Dispatch(const json& event) {
-  const std::string kind = event.value("event", std::string());
+  // An event with a field of the wrong type is dropped.
+  std::string kind, value;
+  int32_t number = 0;
+  if (!wire::TextField(event, "event", &kind)) return;
   if (kind == "info") {
-    OnSetInfo(event.value("nID", 0), wire::TextOf(event.value("value", json())));
+    if (wire::IntField(event, "nID", &number) && wire::TextField(event, "value", &value))
+      OnSetInfo(number, value);
   } else if (kind == "message") {
-    OnAddMessage(wire::ErrorRecordFromJson(event.value("message", json())));
+    if (auto message = event.find("message"); message != event.end() && message->is_object())
+      OnAddMessage(wire::ErrorRecordFromJson(*message));
   } else if (kind == "key") {
-    if (owner_ && owner_->HuxKey) owner_->HuxKey(event.value("code", 0));
+    if (owner_ && owner_->HuxKey && wire::IntField(event, "code", &number)) owner_->HuxKey(number);
   }
 }
 

@@ -108,6 +108,12 @@ class cZintraComm {
   bool ZintraIsConnected() const { return connected_; }
   int32_t ZintraError() const;
   const std::string& LastErrorText() const { return last_error_; }
+  // The last error in short, for a person: the controller's text and cause and what it
+  // concerned, or what went wrong on the link ("no answer from the controller within 15000 ms").
+  const std::string& LastErrorReason() const { return last_reason_; }
+  // The cause of the last error as the controller names it ("MODULE_NOT_FOUND"), or the link's
+  // reason.
+  const std::string& LastErrorCause() const { return last_cause_; }
 
   void GetFileList(std::vector<std::string>& colFiles, std::string_view strPattern);
   void GetFileListPath_Name(std::vector<std::string>& colFiles_gu, std::string_view strPattern_gu);
@@ -148,6 +154,8 @@ class cZintraComm {
   bool Handshake(std::chrono::milliseconds timeout, std::string* reason);
   void StoreLastError(const ServerErrorRecord& record);
   void StoreLocalError(std::string cause, std::string path);
+  // The text field of a result; false, with the error stored, when it is missing or no text.
+  bool ResultText(const json& result, const char* key, std::string* text);
   bool Resolve(std::string_view short_name, std::string* full_path,
                std::chrono::milliseconds timeout);
   bool SelectOnLevel(const std::string& name, std::string_view param, bool implicit_cancel,
@@ -163,6 +171,8 @@ class cZintraComm {
   bool linked_ = false;    // ConnectToZintra succeeded once
   bool released_ = false;  // ServerOff ran
   std::string last_error_;
+  std::string last_reason_;
+  std::string last_cause_;
   std::map<std::string, InfoRegistration> registrations_;
   int32_t registration_counter_ = 0;
   LineConnection connection_;

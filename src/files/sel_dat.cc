@@ -46,6 +46,10 @@ bool IsEnter(int key) {
 
 }  // namespace
 
+std::filesystem::path UserProgramFolder() {
+  return ProgramFolder() / "programs";
+}
+
 selDat::selDat(QWidget* window, double scale, CommandEnv& context, FileDialogHost& host,
                bool connect_switch)
     : QFrame(window),
@@ -159,7 +163,13 @@ void selDat::Load(cZintraComm* client, ZintraOwner* owner) {
   host_->FileDialogShown();
   title_->setText(Q(context_->AssistantText("SelDatFrm")));
   if (auto root = ResolveFolderNoCase(ControllerRootFolder())) SetFolder(*root);
-  if (folder_.empty()) SetFolder(ShareFolder() / "demo" / "cell" / "NOXA" / "R1" / "PROGRAM");
+  // Without the controller's folder: the user's own program folder, never the shipped demo
+  // programs (a save there would overwrite them).
+  if (folder_.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(UserProgramFolder(), error);
+    SetFolder(UserProgramFolder());
+  }
   if (folder_.empty()) {
     std::error_code error;
     SetFolder(std::filesystem::current_path(error));

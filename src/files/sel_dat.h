@@ -20,6 +20,10 @@ struct CommandEnv;
 class cZintraComm;
 struct ZintraOwner;
 
+// The disk folder the dialog opens without a controller folder: "programs" in the program
+// folder (base/paths.h).
+std::filesystem::path UserProgramFolder();
+
 class selDat : public QFrame {
  public:
   // `scale` is the window's twips scale; `connect_switch` keeps the folder on activation.

@@ -36,8 +36,18 @@ bool ClsPrgMove::MoveAxis(int32_t nStart, int32_t nEnde, const std::string& sOff
   // The axis offset "{A1 .., ..., A6 ..}" as the manual shift built it from its entry boxes.
   const std::string& offset = sOffset;
 
+  link_failure_.clear();
+  if (controller_) controller_->ClearLinkFailure();
+  // The shift makes each point's tool, base and mode the controller's active ones; they are put
+  // back afterwards, whatever happened, so that jogging afterwards uses the frames it used before.
+  std::vector<std::pair<std::string, std::string>> active;
+  for (const char* name : {"$TOOL", "$BASE", "$IPO_MODE"}) {
+    std::string answer;
+    if (controller_ && controller_->ShowVar(name, answer))
+      active.emplace_back(name, AnswerValue(answer));
+  }
   bool ok = true;
-  for (int32_t i = nStart; i <= nEnde; ++i) {
+  for (int32_t i = nStart; i <= nEnde && !LinkLost(); ++i) {
     Result& result = results[static_cast<size_t>(i - nStart)];
     LineRecord* record = RecordAt(i);
     if (!record) continue;
@@ -49,6 +59,7 @@ bool ClsPrgMove::MoveAxis(int32_t nStart, int32_t nEnde, const std::string& sOff
     progress.Advance();
     result.shifted = true;
     if (!SetControllerToolBase(record->MotionData)) {
+      if (LinkLost()) break;
       result.shifted = false;
       result.reason = NamePart(record->Point1Decl) + T("NoSetTool");
       AppendToTempFile(kAxisLog, result.reason);
@@ -75,6 +86,26 @@ bool ClsPrgMove::MoveAxis(int32_t nStart, int32_t nEnde, const std::string& sOff
       }
       if (!reason.empty()) AppendToTempFile(kAxisLog, reason);
     }
+  }
+
+  const std::string link_failure = controller_ ? controller_->LinkFailure() : std::string();
+  std::string restore_failed;
+  if (controller_) controller_->ClearLinkFailure();  // the restore tries once more
+  for (const auto& [name, value] : active) {
+    if (!controller_->SetVar(name, value))
+      restore_failed += (restore_failed.empty() ? "" : ", ") + name;
+  }
+  if (!restore_failed.empty()) {
+    const std::string line = restore_failed + T("NoSetTool");
+    AppendToTempFile(kAxisLog, line);
+    ctx.AddMessage(T("mnuJoint"), msg::kNotShifted, line);
+  }
+  if (!link_failure.empty()) {
+    // A program half moved by axis values is no path anyone taught: nothing is written.
+    sError = ReportLinkFailure(link_failure, T("mnuJoint"), msg::kNotShifted);
+    AppendToTempFile(kAxisLog, sError);
+    trace_.Flush();
+    return false;
   }
 
   WriteBackRules rules;

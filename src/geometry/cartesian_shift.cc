@@ -100,6 +100,8 @@ bool ClsPrgMove::MoveKart(Method method, int32_t nStart, int32_t nEnde, const st
     shift.offset = OffsetOf(sOffset);
   }
 
+  link_failure_.clear();
+  if (controller_) controller_->ClearLinkFailure();
   bool ok = true;
   bool cant_read_tool = false;
   std::string last_message;
@@ -131,23 +133,30 @@ bool ClsPrgMove::MoveKart(Method method, int32_t nStart, int32_t nEnde, const st
         report(frames.base, "Base-No. < 0", "Base-No. > max");
         report(frames.tool, "Tool-No. < 0", "Tool-No. > max");
       }
+      if (LinkLost()) break;
       shift.mode = IpoModeNumber(frames.ipo);
-      if (frames.base > kMaxFrameIndex) {
-        // No table holds this base: the point cannot be put into the world.
+      if (frames.base < 1) tables_.base_data[0] = kNullBaseText;
+      // The point's frame that stands in the cell (geometry/frame.h): the base, or with #TCP
+      // the tool.
+      const bool fixed_tool = shift.mode == kIpoTcp;
+      const int fixed = fixed_tool ? frames.tool : frames.base;
+      const auto& table = fixed_tool ? tables_.tool_data : tables_.base_data;
+      const char* table_name = fixed_tool ? "TOOL_DATA[" : "BASE_DATA[";
+      if (fixed > kMaxFrameIndex) {
+        // No table holds this frame: the point cannot be put into the world.
         result.shifted = false;
-        result.reason = "Base-No. > max";
+        result.reason = fixed_tool ? "Tool-No. > max" : "Base-No. > max";
         continue;
       }
-      if (frames.base < 1) {
-        tables_.base_data[0] = kNullBaseText;
+      if (fixed < 1) {
         shift.base = Frame{};
-      } else if (tables_.base_data[static_cast<size_t>(frames.base)].empty()) {
+      } else if (table[static_cast<size_t>(fixed)].empty()) {
         // Never read from the controller: a zero frame would shift the point in wrong axes.
         result.shifted = false;
-        result.reason = "BASE_DATA[" + std::to_string(frames.base) + "]: " + T("CantReadTool");
+        result.reason = table_name + std::to_string(fixed) + "]: " + T("CantReadTool");
         continue;
       } else {
-        shift.base = FrameOfText(tables_.base_data[static_cast<size_t>(frames.base)]);
+        shift.base = FrameOfText(table[static_cast<size_t>(fixed)]);
       }
       if (shift.reference_route) {
         shift.base_value =
@@ -156,6 +165,7 @@ bool ClsPrgMove::MoveKart(Method method, int32_t nStart, int32_t nEnde, const st
         std::string inverse = ControllerAnswer("INV_POS(" + shift.r0 + ")", &answered);
         std::optional<std::string> h;
         if (answered) h = Composition(inverse + ":" + shift.base_value, true);
+        if (LinkLost()) break;
         if (!h) {
           result.shifted = false;
           result.reason = "INV_POS(" + shift.r0 + "):" + shift.base_value + ": " + T("ErrShowVar");
@@ -165,6 +175,14 @@ bool ClsPrgMove::MoveKart(Method method, int32_t nStart, int32_t nEnde, const st
       }
     }
     ShiftRecord(method, shift, *record, result);
+    if (LinkLost()) break;
+  }
+  if (LinkLost()) {
+    // Points shifted by frames read before the link broke and points left as they were would
+    // make a path that is neither: nothing is written.
+    sError = ReportLinkFailure(controller_->LinkFailure(), cant_move_text, cant_move_number);
+    trace_.Flush();
+    return false;
   }
 
   for (const Result& result : results) {
@@ -212,7 +230,7 @@ void ClsPrgMove::ShiftRecord(Method method, const CartesianContext& shift, LineR
   for (Point& p : points) {
     if (&p != &points[0] && p.decl.empty()) continue;
     trace_.Write("Vorher: ", p.decl);
-    std::optional<std::string> value = ShiftDeclaration(method, shift, p.decl, false);
+    std::optional<std::string> value = ShiftDeclaration(method, shift, p.decl);
     if (!value) {
       result.shifted = false;
       result.reason = p.name + ": " + T("ErrShowVar");
@@ -224,7 +242,7 @@ void ClsPrgMove::ShiftRecord(Method method, const CartesianContext& shift, LineR
     trace_.Write("Vorher(MP): ", p.master_decl);
     // A master declaration without a name of its own would be written without one: it stays.
     if (p.master_name.empty()) continue;
-    std::optional<std::string> master = ShiftDeclaration(method, shift, p.master_decl, true);
+    std::optional<std::string> master = ShiftDeclaration(method, shift, p.master_decl);
     if (!master) {
       result.shifted = false;
       result.reason = p.master_name + ": " + T("ErrShowVar");
@@ -237,7 +255,7 @@ void ClsPrgMove::ShiftRecord(Method method, const CartesianContext& shift, LineR
 
 std::optional<std::string> ClsPrgMove::ShiftDeclaration(Method method,
                                                         const CartesianContext& shift,
-                                                        std::string_view declaration, bool master) {
+                                                        std::string_view declaration) {
   std::string value;
   if (shift.reference_route) {
     std::optional<std::string> moved = ReferenceRoute(shift, ValueAfterEquals(declaration));
@@ -246,15 +264,15 @@ std::optional<std::string> ClsPrgMove::ShiftDeclaration(Method method,
   } else {
     Frame p = FrameOfText(declaration);
     const Frame& o = shift.offset;
-    if (method == Method::kTcp && !master) {
+    // A master copy is moved exactly as its point, or the two would drift apart.
+    if (method == Method::kTcp) {
       ShiftInTool(0, o.x, o.y, o.z, o.a, o.b, o.c, p.x, p.y, p.z, p.a, p.b, p.c);
-    } else if (method == Method::kWorld && !master) {
+    } else if (method == Method::kWorld) {
       const Frame& b = shift.base;
       ShiftInWorld(shift.mode, b.x, b.y, b.z, b.a, b.b, b.c, o.x, o.y, o.z, o.a, o.b, o.c, p.x, p.y,
                    p.z, p.a, p.b, p.c);
     } else {
-      ShiftInBase(method == Method::kWorld ? shift.mode : 0, o.x, o.y, o.z, o.a, o.b, o.c, p.x, p.y,
-                  p.z, p.a, p.b, p.c);
+      ShiftInBase(0, o.x, o.y, o.z, o.a, o.b, o.c, p.x, p.y, p.z, p.a, p.b, p.c);
     }
     value = FormatPosition(p.x, p.y, p.z, p.a, p.b, p.c);
   }

@@ -48,6 +48,23 @@ bool ClsPrgMove::SetControllerToolBase(std::string_view param) {
   return velmora::SetControllerToolBase(controller_, param);
 }
 
+bool ClsPrgMove::LinkLost() const {
+  return controller_ && !controller_->LinkFailure().empty();
+}
+
+std::string ClsPrgMove::LinkFailure() const {
+  return link_failure_;
+}
+
+std::string ClsPrgMove::ReportLinkFailure(const std::string& failure, const std::string& text,
+                                          std::string_view number) {
+  link_failure_ = failure;
+  std::string result = T("ControllerLinkLost") + ": " + link_failure_;
+  trace_.Write(result);
+  context().AddMessage(text, number, result);
+  return result;
+}
+
 bool ClsPrgMove::DirectionZ() {
   if (!direction_z_) direction_z_ = IsToolDirectionZ();
   return *direction_z_;

@@ -95,6 +95,9 @@ class ClsPrgMove {
   void set_tool_direction_z(bool z) { direction_z_ = z; }
 
   const ShiftTrace& trace() const { return trace_; }
+  // Why the last controller pass (WORLD or axis shift) stopped, empty when the link held. Such a
+  // pass changes nothing.
+  std::string LinkFailure() const;
 
  private:
   enum class Method { kBase, kWorld, kTcp };
@@ -111,7 +114,7 @@ class ClsPrgMove {
   void ShiftRecord(Method method, const CartesianContext& shift, LineRecord& record,
                    Result& result);
   std::optional<std::string> ShiftDeclaration(Method method, const CartesianContext& shift,
-                                              std::string_view declaration, bool master);
+                                              std::string_view declaration);
   std::optional<std::string> ReferenceRoute(const CartesianContext& shift, std::string_view value);
   std::optional<std::string> ConvertAxisPoint(std::string_view declaration, bool second,
                                               const std::string& offset, std::string& reason,
@@ -122,6 +125,11 @@ class ClsPrgMove {
   // its answer holds no "X ". `upper`: the answer is upper-cased first.
   std::optional<std::string> Composition(const std::string& expression, bool upper);
   bool DirectionZ();
+  // The controller link broke during this pass (VarAccess::LinkFailure).
+  bool LinkLost() const;
+  // Adds the one message of a pass that stopped because the link broke; returns its result text.
+  std::string ReportLinkFailure(const std::string& failure, const std::string& text,
+                                std::string_view number);
   LineRecord* RecordAt(int32_t n);
   CommandEnv& context();
   std::string T(std::string_view key);
@@ -144,6 +152,7 @@ class ClsPrgMove {
   ShiftTrace trace_;
   ReferenceShift reference_shift_ = ReferenceShift::kNone;
   std::optional<bool> direction_z_;
+  std::string link_failure_;
 };
 
 }  // namespace velmora

@@ -9,8 +9,19 @@
 //
 // Which frame. F_P_Q names frame Q expressed in frame P. Frames compose left to right, like the
 // robot language's ":" operator, so that F_W_T = F_W_B : F_B_T reads right (`Compose`, or `*` on
-// Transforms). A taught point is F_BASE_TCP, its tool frame in its base frame; a base table entry
-// is F_WORLD_BASE; a tool table entry is F_FLANGE_TOOL.
+// Transforms). World is the robot's root frame ($ROBROOT, the null frame unless the cell says
+// otherwise); FLANGE is the robot's flange in it.
+//
+// Interpolation mode (a motion's IPO_FRAME) says which of tool and workpiece the robot carries:
+//  - #BASE: the tool sits on the flange, the workpiece (base) stands in the cell. A tool table
+//    entry is F_FLANGE_TOOL, a base table entry F_WORLD_BASE, and a taught point F_BASE_TCP:
+//        BASE : P = FLANGE : TOOL.
+//  - #TCP: the tool stands fixed in the cell, the workpiece rides on the flange. A tool table
+//    entry is F_WORLD_TOOL, a base table entry F_FLANGE_BASE (the workpiece on the flange), and a
+//    taught point is the fixed tool seen from the workpiece, F_BASE_TCP again:
+//        FLANGE : BASE : P = TOOL.
+// The robot math (robotmath/robot_math.h), the controller simulator and the adjustment all take
+// the modes this way.
 //
 // Units. Degrees at the edges (program texts, the screen, the robot-math argument lists), radians
 // inside (Eigen). Degrees become radians by multiplying by kPi and dividing by 180.

@@ -1,6 +1,9 @@
 #include "program/dat_sections.h"
 
+#include <initializer_list>
+
 #include "base/strings.h"
+#include "program/declarations.h"
 #include "program/lines.h"
 #include "program/program.h"
 #include "program/text_view.h"
@@ -12,58 +15,90 @@ void DropTrailingCrLfs(std::string& text) {
   while (EndsWith(text, kCrLf)) text.resize(text.size() - 2);
 }
 
-// The substrings that sort a data line, found in one pass over the line (the same answers as a
-// search for each of them).
-struct DatLineParts {
-  bool enddat = false, position = false, external = false, motion = false;
-  explicit DatLineParts(std::string_view line) {
-    // line[i] is part[0] already.
-    auto at = [&](size_t i, std::string_view part) {
-      if (line.size() - i < part.size()) return false;
-      for (size_t n = 1; n < part.size(); ++n) {
-        if (line[i + n] != part[n]) return false;
-      }
-      return true;
-    };
-    for (size_t i = 0; i < line.size(); ++i) {
-      switch (line[i]) {
-        case 'E':
-          enddat = enddat || at(i, "ENDDAT");
-          external = external || at(i, "EXT ");
-          break;
-        case 'A':
-          position = position || at(i, "AXIS ");
-          break;
-        case 'P':
-          position = position || at(i, "POS ");
-          break;
-        case ' ':
-          motion = motion || at(i, " LDAT ") || at(i, " FDAT ") || at(i, " PDAT ");
-          break;
-        default:
-          break;
-      }
-    }
+// The next word of `rest` (blanks and tabs skipped), taken off its front.
+std::string_view NextWord(std::string_view& rest) {
+  size_t begin = rest.find_first_not_of(" \t");
+  if (begin == kNpos) {
+    rest = {};
+    return {};
   }
-};
+  size_t end = rest.find_first_of(" \t", begin);
+  if (end == kNpos) end = rest.size();
+  std::string_view word = rest.substr(begin, end - begin);
+  rest.remove_prefix(end);
+  return word;
+}
+
+// The leading run of identifier characters of a word ("ENDDAT" of "ENDDAT;").
+std::string_view Identifier(std::string_view word) {
+  size_t end = 0;
+  while (end < word.size()) {
+    const char c = word[end];
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letter && c != '_' && c != '$' && c != '&' && c != '#') break;
+    ++end;
+  }
+  return word.substr(0, end);
+}
+
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words) {
+    if (word == w) return true;
+  }
+  return false;
+}
 
 }  // namespace
+
+DatStatement ReadDatStatement(std::string_view line) {
+  DatStatement statement;
+  std::string_view rest = line;
+  std::string_view word = Identifier(NextWord(rest));
+  while (IsOneOf(word, {"DECL", "GLOBAL", "CONST"})) {
+    statement.declaration = true;
+    word = Identifier(NextWord(rest));
+  }
+  statement.keyword = word;
+  if (statement.declaration) {
+    std::string_view name = NextWord(rest);
+    statement.name = name.substr(0, name.find_first_of("=[{"));
+  }
+  return statement;
+}
+
+DatLineKind ClassifyDatLine(std::string_view line) {
+  const DatStatement statement = ReadDatStatement(line);
+  const std::string_view keyword = statement.keyword;
+  if (keyword == "ENDDAT" && !statement.declaration) return DatLineKind::kEnd;
+  for (std::string_view type : kPointTypes) {
+    if (keyword == type) return DatLineKind::kPosition;
+  }
+  if (IsOneOf(keyword, {"FDAT", "PDAT", "LDAT"})) return DatLineKind::kMotion;
+  return DatLineKind::kOther;
+}
 
 void SplitDatSections(Program& program, std::string_view dat_text) {
   std::string other, positions, motion, tail;
   bool in_tail = false;
   while (!dat_text.empty()) {
     std::string_view line = PopLine(dat_text);
-    const DatLineParts parts(line);
-    in_tail = in_tail || parts.enddat;
     std::string* section = &other;
-    if (in_tail) {
-      section = &tail;
-    } else if (parts.position && !parts.external) {
-      section = &positions;
-    } else if (parts.motion) {
-      section = &motion;
+    if (!in_tail) {
+      switch (ClassifyDatLine(line)) {
+        case DatLineKind::kEnd:
+          in_tail = true;
+          break;
+        case DatLineKind::kPosition:
+          section = &positions;
+          break;
+        case DatLineKind::kMotion:
+          section = &motion;
+          break;
+        case DatLineKind::kOther:
+          break;
+      }
     }
+    if (in_tail) section = &tail;
     section->append(line).append(kCrLf);
   }
   program.ReplaceSection(DatSection::kOther, std::move(other));

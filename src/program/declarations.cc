@@ -83,11 +83,19 @@ double ComponentValue(std::string_view text, std::string_view key) {
   return ReadComponentNumber(TrimView(t.substr(0, end)));
 }
 
+std::string_view AggregatePart(std::string_view text) {
+  const size_t open = text.find('{');
+  if (open == kNpos) return text;
+  const size_t close = text.find('}', open);
+  return close == kNpos ? text.substr(open) : text.substr(open, close - open + 1);
+}
+
 Pose6 CartesianComponents(std::string_view upper_text) {
   Pose6 pose{};
-  if (HasPart(upper_text, "A1 ")) return pose;
+  const std::string_view aggregate = AggregatePart(upper_text);
+  if (HasPart(aggregate, "A1 ")) return pose;
   static constexpr std::string_view kKeys[] = {"X", "Y", "Z", "A", "B", "C"};
-  for (size_t i = 0; i < pose.size(); ++i) pose[i] = ComponentValue(upper_text, kKeys[i]);
+  for (size_t i = 0; i < pose.size(); ++i) pose[i] = ComponentValue(aggregate, kKeys[i]);
   return pose;
 }
 
@@ -117,7 +125,8 @@ Pose6 ParseFrameText(std::string_view text) {
 }
 
 bool AppendPositionDecl(Program& program, CommandEnv& env, std::string_view text) {
-  std::string upper = ToUpper(text);
+  // The components decide, not a comment after the value.
+  const std::string upper = ToUpper(AggregatePart(text));
   auto external = [&](std::string_view six, std::string_view three, std::string_view none) {
     if (!HasPart(upper, "E1 ")) return none;
     return HasPart(upper, "E6 ") ? six : three;

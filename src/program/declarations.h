@@ -46,8 +46,13 @@ std::string FindPointDecl(VarAccess* controller, const PositionsLookup& position
 // next "," or "}"; 0 when there is no "{", no key or no end. The key is a plain substring.
 double ComponentValue(std::string_view text, std::string_view key);
 
-// X, Y, Z, A, B, C of an upper-case Cartesian declaration or value; zeros for an axis value
-// (one holding "A1 "), whose single-letter components would be read from A1...A6.
+// The aggregate of a declaration or value text: from its first "{" up to and including the "}"
+// that ends it (to the end of the text without one); the whole text when it has no "{". What
+// follows the aggregate, such as a comment, is no part of it.
+std::string_view AggregatePart(std::string_view text);
+
+// X, Y, Z, A, B, C of the aggregate of an upper-case Cartesian declaration or value; zeros for
+// an axis value (one holding "A1 "), whose single-letter components would be read from A1...A6.
 Pose6 CartesianComponents(std::string_view upper_text);
 
 // The text after the first "=", trimmed; empty without "=".
@@ -60,8 +65,8 @@ std::string ControllerValueToAggregate(std::string_view value);
 // X..C of a frame text "{X 1,Y 2,Z 3,A 4,B 5,C 6}"; zeros for an empty text or a missing key.
 Pose6 ParseFrameText(std::string_view text);
 
-// Appends "DECL <type> " & text to DatPositions, the type chosen from the components; lists
-// a message and appends nothing for a text that is neither Cartesian nor axis.
+// Appends "DECL <type> " & text to DatPositions, the type chosen from the aggregate's components;
+// lists a message and appends nothing for a text that is neither Cartesian nor axis.
 bool AppendPositionDecl(Program& program, CommandEnv& env, std::string_view text);
 
 // Appends the two lines (an FDAT text and a PDAT or LDAT text, in either order) to DatMotion

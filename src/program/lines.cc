@@ -58,35 +58,29 @@ std::string ReadHeader(std::string_view& text) {
 }
 
 std::string NextLogicalLine(std::string_view& text) {
-  int depth = 0;
-  bool in_fold = false;
+  // A top-level fold is one logical line with every fold nested in it, however deep, so that
+  // every record opens and closes its folds and a cut or delete of records leaves no fold
+  // line without its partner.
+  size_t depth = 0;
   std::string result;
   while (!text.empty()) {
-    const std::string_view before = text;
     std::string_view line = TrimView(PopLine(text));
     if (line.empty() || line.front() != ';') {
-      if (!in_fold) return WithCrLf(line);
+      if (depth == 0) return WithCrLf(line);
       result.append("    ").append(line).append(kCrLf);
       continue;
     }
     std::string_view rest = TrimView(line.substr(1));
     if (StartsWithNoCase(rest, "FOLD")) {
-      in_fold = true;
-      if (depth == kMaxFoldDepth) {
-        // A fold below the third level is not dropped: the line goes back to the text and
-        // starts the next logical line, so a load and save keeps every line.
-        text = before;
-        return result;
-      }
       ++depth;
     } else if (StartsWithNoCase(rest, "ENDFOLD")) {
       // A ";ENDFOLD" that closes no fold is kept as a logical line of its own.
       if (depth == 0) return WithCrLf(line);
       if (--depth == 0) return result.append(line).append(kCrLf);
-    } else if (!in_fold) {
+    } else if (depth == 0) {
       return WithCrLf(line);
     }
-    if (depth > 0) result.append(line).append(kCrLf);
+    result.append(line).append(kCrLf);
   }
   return result;
 }

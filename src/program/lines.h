@@ -20,9 +20,6 @@ class CrLfText {
   std::string normalised_;
 };
 
-// Fold levels one logical line holds; a deeper ";FOLD" line starts a logical line of its own.
-inline constexpr int kMaxFoldDepth = 3;
-
 // The first line, without its line end: up to the first CR, which goes with one LF after it.
 // A text without CR is one line.
 std::string_view PopLine(std::string_view& text);
@@ -32,8 +29,9 @@ std::string_view PopLine(std::string_view& text);
 std::string ReadHeader(std::string_view& text);
 
 // The next logical line, each of its lines with CR LF: a statement or comment line outside
-// folds, or a whole top-level fold. Lines are stored trimmed; statements inside a fold get
-// four blanks of indentation. Empty only when `text` is.
+// folds, a ";ENDFOLD" that closes no fold, or a whole top-level fold with all folds nested in
+// it (an unclosed fold runs to the end of the text). Lines are stored trimmed; statements
+// inside a fold get four blanks of indentation. Empty only when `text` is.
 std::string NextLogicalLine(std::string_view& text);
 
 }  // namespace velmora

@@ -68,6 +68,7 @@ bool LoadProgramIntoView(Program& program, ViewState& view, CommandEnv& env,
   view.LastShownLine = 0;
   view.ViewText.clear();
   SplitDatSections(program, CrLfText(dat_text).view());
+  program.DatFileLoaded = !dat_text.empty();
   program.SetMasterList(MasterDeclarationLines(program.DatPositions()));
   LineTable table;
   table[1].Text = std::move(cut.header);

@@ -17,7 +17,8 @@ struct LineTable;
 inline constexpr int kMaxLogicalLines = 2999;
 
 // Cuts the texts into the data sections and the line table, reads every record's fold title,
-// motion fields and technology command, and builds ViewText. Line ends are normalised first
+// motion fields and technology command, and builds ViewText. An empty data text loads as a
+// program without data file (DatFileLoaded false). Line ends are normalised first
 // (a lone LF or CR reads as CR LF). A source with more than kMaxLogicalLines logical lines is
 // refused: a message is listed, false returned and the model left as it was. The view shows
 // the first shown record as current, no block, and hears of the new text. Points the data file

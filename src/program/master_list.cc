@@ -1,6 +1,7 @@
 #include "program/master_list.h"
 
 #include "base/strings.h"
+#include "program/dat_sections.h"
 #include "program/declarations.h"
 #include "program/line_record.h"
 #include "program/lines.h"
@@ -21,6 +22,15 @@ std::string MasterLineName(std::string_view line) {
   return Trim(ToUpper(Mid(line, 11, equals - 11)));
 }
 
+// An E6POS declaration of a name beginning with "M", or any axis declaration.
+bool IsMasterDeclaration(std::string_view upper_line) {
+  const DatStatement statement = ReadDatStatement(upper_line);
+  if (!statement.declaration) return false;
+  if (statement.keyword == "E6POS") return StartsWith(statement.name, "M");
+  return statement.keyword == "AXIS" || statement.keyword == "E6AXIS" ||
+         statement.keyword == "E3AXIS";
+}
+
 }  // namespace
 
 std::string MasterDeclarationLines(std::string_view positions) {
@@ -31,8 +41,7 @@ std::string MasterDeclarationLines(std::string_view positions) {
   while (!positions.empty()) {
     std::string_view line = PopLine(positions);
     std::string_view upper_line = PopLine(upper_rest);
-    if ((HasPart(upper_line, "E6POS M") || HasPart(upper_line, "AXIS ")) &&
-        !HasPart(upper_line, "EXT ")) {
+    if (IsMasterDeclaration(upper_line)) {
       list.append(line).append(kCrLf);
     }
   }

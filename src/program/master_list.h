@@ -12,8 +12,8 @@ namespace velmora {
 
 struct LineRecord;
 
-// The master declaration lines of a positions section (upper-case text containing "E6POS M" or
-// "AXIS ", and not "EXT "), in order, each with CR LF.
+// The master declaration lines of a positions section (declarations, read in upper case, of an
+// E6POS whose name begins with "M" or of any axis type), in order, each with CR LF.
 std::string MasterDeclarationLines(std::string_view positions);
 
 // "The first line of MasterList that contains s & "="", as a straight scan or through an index

@@ -46,6 +46,9 @@ class Program {
   std::string SrcFileName;
   std::string DatFileName;
   bool loaded() const { return !SrcFileName.empty(); }
+  // A data file was read at load (a MAKRO program loads without one). Only then does a save
+  // write the data file: a data file the program never read is never replaced.
+  bool DatFileLoaded = false;
 
   // Settings read at every load.
   std::array<UserMotionCommand, kUserMotionCommandCount> UserMotionCommands{};

@@ -18,6 +18,12 @@ std::string_view BeforeFirstBlank(std::string_view text) {
   return text.substr(0, text.find(' '));
 }
 
+// A point name on a CIRC line ends at a blank, a tab or the comma before further parameters
+// ("CIRC XS3, XS4, CA 90").
+std::string_view PointNameAt(std::string_view text) {
+  return text.substr(0, text.find_first_of(" \t,"));
+}
+
 // The upper-case name after the "=" on the line of the first `keyword`; empty without one.
 std::string AssignedName(std::string_view upper_text, std::string_view keyword) {
   size_t at = upper_text.find(keyword);
@@ -49,9 +55,9 @@ std::string UserPointName(std::string_view text, int which) {
   // "CIRC aux, target": both points stand on the CIRC line.
   std::string_view line = UpToCrLf(rest, at + 5);
   size_t comma = line.find(',');
-  if (which == 1) return std::string(BeforeFirstBlank(TrimView(line.substr(0, comma))));
+  if (which == 1) return std::string(PointNameAt(TrimView(line.substr(0, comma))));
   if (comma == kNpos) return std::string();
-  return std::string(BeforeFirstBlank(TrimView(line.substr(comma + 1))));
+  return std::string(PointNameAt(TrimView(line.substr(comma + 1))));
 }
 
 std::string UserMotionDataName(std::string_view text) {

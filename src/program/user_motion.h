@@ -11,7 +11,8 @@ class DeclSearch;
 class Program;
 
 // The point after "PTP "/"LIN " (which 1), or of "CIRC aux, target" the auxiliary (1) or target
-// (2) point, in the body (the text without its first line); cut before the first blank.
+// (2) point, in the body (the text without its first line); cut before the first blank (and a
+// CIRC point also before a tab or a comma).
 std::string UserPointName(std::string_view text, int which);
 
 // The upper-case name assigned to PDAT_ACT (else LDAT_ACT); empty if neither.

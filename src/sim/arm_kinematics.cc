@@ -9,7 +9,10 @@ namespace velmora::sim {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kSingular = 1e-9;
+// Below this sine of axis 5 the wrist counts as singular. A pose read back from a text of six
+// decimals carries about 1e-8 of rounding in its matrix; taking axis 5 as 0 there moves the
+// flange by less than a micrometre.
+constexpr double kSingular = 1e-6;
 constexpr double kLimitSlack = 1e-9;
 
 // Angle in (-pi, pi].
@@ -53,6 +56,27 @@ bool Acos(double x, double* angle) {
 
 }  // namespace
 
+int AxisLimits::Outside(const Axes& axes) const {
+  for (size_t i = 0; i < 6; ++i) {
+    if (!(axes[i] >= low[i] - kLimitSlack && axes[i] <= high[i] + kLimitSlack))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+AxisLimits AxisLimits::Within(const AxisLimits& other) const {
+  AxisLimits both;
+  for (size_t i = 0; i < 6; ++i) {
+    both.low[i] = std::max(low[i], other.low[i]);
+    both.high[i] = std::min(high[i], other.high[i]);
+  }
+  return both;
+}
+
+AxisLimits MechanicalLimits() {
+  return {{-175, -195, -125, -190, -125, -355}, {175, 50, 161, 190, 125, 355}};
+}
+
 Transform ArmKinematics::Forward(const Axes& axes) const {
   const auto& g = geometry_;
   const auto q = Theta(axes);
@@ -86,7 +110,8 @@ Status ArmKinematics::StatusOf(const Axes& axes) const {
   return status;
 }
 
-std::vector<Axes> ArmKinematics::Solutions(const Transform& flange, const Axes& start) const {
+std::vector<ArmKinematics::Solution> ArmKinematics::Solutions(const Transform& flange,
+                                                              const Axes& start) const {
   const auto& g = geometry_;
   const Eigen::Matrix3d& r = flange.linear();
   const Eigen::Vector3d c = flange.translation() - g.c4 * r.col(2);
@@ -125,27 +150,29 @@ std::vector<Axes> ArmKinematics::Solutions(const Transform& flange, const Axes& 
   }
 
   const auto start_theta = Theta(start);
-  std::vector<Axes> solutions;
+  std::vector<Solution> solutions;
   for (const Arm& arm : arms) {
     const Eigen::Matrix3d w = (Rz(arm.t1) * Ry(arm.t2 + arm.t3)).transpose() * r;
     const double sin5 = std::hypot(w(0, 2), w(1, 2));
     if (sin5 < kSingular) {
-      // Axes 4 and 6 in line: keep axis 4 where it stands and turn axis 6 for the rest.
-      const double t4 = start_theta[3];
-      if (w(2, 2) > 0) {
-        solutions.push_back(
-            AxesOf({arm.t1, arm.t2, arm.t3, t4, 0.0, std::atan2(w(1, 0), w(0, 0)) - t4}));
-      } else {
-        solutions.push_back(
-            AxesOf({arm.t1, arm.t2, arm.t3, t4, kPi, t4 - std::atan2(-w(1, 0), -w(0, 0))}));
+      // Axes 4 and 6 in line: axis 4 where it stands (or at 0), axis 6 for the rest.
+      for (const double t4 : {start_theta[3], 0.0, kPi / 2, -kPi / 2}) {
+        if (w(2, 2) > 0) {
+          solutions.push_back(
+              {AxesOf({arm.t1, arm.t2, arm.t3, t4, 0.0, std::atan2(w(1, 0), w(0, 0)) - t4}), true});
+        } else {
+          solutions.push_back(
+              {AxesOf({arm.t1, arm.t2, arm.t3, t4, kPi, t4 - std::atan2(-w(1, 0), -w(0, 0))}),
+               true});
+        }
       }
       continue;
     }
     const double t5 = std::atan2(sin5, w(2, 2));
     const double t4 = std::atan2(w(1, 2), w(0, 2));
     const double t6 = std::atan2(w(2, 1), -w(2, 0));
-    solutions.push_back(AxesOf({arm.t1, arm.t2, arm.t3, t4, t5, t6}));
-    solutions.push_back(AxesOf({arm.t1, arm.t2, arm.t3, t4 + kPi, -t5, t6 + kPi}));
+    solutions.push_back({AxesOf({arm.t1, arm.t2, arm.t3, t4, t5, t6})});
+    solutions.push_back({AxesOf({arm.t1, arm.t2, arm.t3, t4 + kPi, -t5, t6 + kPi})});
   }
   return solutions;
 }
@@ -154,16 +181,20 @@ std::optional<Axes> ArmKinematics::Inverse(const Transform& flange, const Axes& 
                                            std::optional<int> s, std::optional<int> t) const {
   std::optional<Axes> best;
   double best_distance = std::numeric_limits<double>::infinity();
-  for (const Axes& solution : Solutions(flange, start)) {
+  for (const Solution& found : Solutions(flange, start)) {
+    const Axes& solution = found.axes;
     Axes chosen;
     bool valid = true;
     for (size_t i = 0; i < 6 && valid; ++i) {
+      // A solved angle at 0 (within rounding) satisfies either sign of the turn; a chosen one
+      // (axes 4 and 6 at the wrist singularity) has to match it.
+      const bool chosen_angle = found.wrist_singular && (i == 3 || i == 5);
       double nearest = std::numeric_limits<double>::quiet_NaN();
       for (int turns = -2; turns <= 2; ++turns) {
         const double angle = solution[i] + 360.0 * turns;
         if (angle < limits_.low[i] - kLimitSlack || angle > limits_.high[i] + kLimitSlack) continue;
-        // An angle at 0 (within rounding) satisfies either sign of the turn.
-        if (t && std::fabs(angle) > kLimitSlack && ((*t >> i & 1) != 0) != (angle < 0)) continue;
+        const bool either = std::fabs(angle) <= kLimitSlack && !chosen_angle;
+        if (t && !either && ((*t >> i & 1) != 0) != (angle < 0)) continue;
         if (std::isnan(nearest) || std::fabs(angle - start[i]) < std::fabs(nearest - start[i]))
           nearest = angle;
       }

@@ -37,10 +37,18 @@ struct ArmGeometry {
   double c4 = 215.0;
 };
 
+// The range an axis may take, in degrees. The defaults are the software limit switches of a
+// new robot; its mechanical range (MechanicalLimits) is a few degrees wider on each side.
 struct AxisLimits {
   Axes low{-170, -190, -120, -185, -120, -350};
   Axes high{170, 45, 156, 185, 120, 350};
+
+  // The axis (0..5) that lies outside, or -1 when all are within.
+  int Outside(const Axes& axes) const;
+  // Only what lies within both.
+  AxisLimits Within(const AxisLimits& other) const;
 };
+AxisLimits MechanicalLimits();
 
 struct Status {
   int s = 0;
@@ -58,7 +66,10 @@ class ArmKinematics {
 
   // The axis angles that put the flange at `flange`, within the limits: with S given only
   // that configuration, with T given only those signs; of the rest the one nearest `start`.
-  // nullopt when no such solution exists.
+  // nullopt when no such solution exists. With axis 5 at 0 (within rounding of the pose) axes
+  // 4 and 6 turn about one line and only their sum is fixed: axis 4 stays where `start` has it,
+  // or goes to 0 or +-90 when T or the limits refuse that, and axis 6 takes the rest; there T
+  // holds strictly for axes 4 and 6 (an angle of 0 counts as not below 0).
   std::optional<Axes> Inverse(const Transform& flange, const Axes& start, std::optional<int> s,
                               std::optional<int> t) const;
 
@@ -67,8 +78,13 @@ class ArmKinematics {
   void set_limits(const AxisLimits& limits) { limits_ = limits; }
 
  private:
-  // Every closed-form solution (up to eight), as angles in (-180, 180].
-  std::vector<Axes> Solutions(const Transform& flange, const Axes& start) const;
+  struct Solution {
+    Axes axes;
+    bool wrist_singular = false;  // axis 5 at 0: axes 4 and 6 chosen, not solved
+  };
+  // Every closed-form solution (up to eight, and a few choices of axis 4 at the wrist
+  // singularity), as angles in (-180, 180].
+  std::vector<Solution> Solutions(const Transform& flange, const Axes& start) const;
 
   ArmGeometry geometry_;
   AxisLimits limits_;

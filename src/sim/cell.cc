@@ -70,6 +70,14 @@ bool Cell::Check(std::string* reason) const {
 
 bool Cell::Inside(const fs::path& path) const {
   std::error_code ec;
+  // No component below the cell folder may be a link, wherever it leads: a link would reach a
+  // file under a second name that the checks on names (a selected program's files) miss.
+  fs::path walked = root_;
+  for (const auto& part : path.lexically_relative(root_)) {
+    if (part == "..") return false;
+    walked /= part;
+    if (fs::is_symlink(fs::symlink_status(walked, ec))) return false;
+  }
   fs::path real = fs::weakly_canonical(path, ec);
   if (ec) return false;
   auto [root_end, unused] =
@@ -256,6 +264,19 @@ bool Cell::Delete(std::string_view controller_path, SimError* error) const {
     return false;
   }
   return true;
+}
+
+void Cell::RemoveStaleWriteCopies() const {
+  std::error_code ec;
+  velmora::RemoveStaleWriteCopies(root_);
+  for (fs::recursive_directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entry_ec;
+    if (it->is_symlink(entry_ec)) {
+      it.disable_recursion_pending();
+    } else if (it->is_directory(entry_ec)) {
+      velmora::RemoveStaleWriteCopies(it->path());
+    }
+  }
 }
 
 std::optional<fs::path> Cell::FindModule(std::string_view file_name) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The controller's file system: a folder ("the cell") whose NOXA/ subfolder is the controller
 // root "NOXA:\". Names match without regard to case. Every path stays inside the cell: "..",
-// absolute and drive paths, and links that lead out of it are refused.
+// absolute and drive paths, and links anywhere below the cell folder are refused.
 //
 // Path forms: "NOXA:\R1\PROGRAM\X.SRC" (also with "/" and repeated separators), and the short
 // form "/R1/X.SRC", which finds the module X.SRC anywhere below R1 (the PROGRAM folder first);
@@ -44,6 +44,8 @@ class Cell {
   std::optional<std::filesystem::path> FindFile(std::string_view folder,
                                                 std::string_view file_name) const;
   std::string ControllerPath(const std::filesystem::path& local) const;
+  // Removes what interrupted writes left in every folder of the cell (textfile.h).
+  void RemoveStaleWriteCopies() const;
   const std::filesystem::path& root() const { return root_; }
 
  private:

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "controller/protocol.h"
+#include "sim/cell.h"
 #include "sim/ctl_command.h"
 #include "sim/sim_controller.h"
 #include "sim/sim_server.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     std::cerr << "zevo_hmi_sim: " << reason << "\n";
     return 1;
   }
+  velmora::sim::Cell(cell).RemoveStaleWriteCopies();
   velmora::sim::SimServer server(controller);
   if (!server.Listen(listen, &reason)) {
     std::cerr << "zevo_hmi_sim: " << reason << "\n";

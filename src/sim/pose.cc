@@ -38,8 +38,13 @@ Frame ToFrame(const Transform& t) {
     a = std::atan2(r(1, 0), r(0, 0));
     c = std::atan2(r(2, 1), r(2, 2));
   }
+  // A and C in (-180, 180], also where the text's six decimals would round a hair above -180
+  // onto it.
+  auto half_open = [](double degrees) {
+    return degrees < -180.0 + 5e-7 ? degrees + 360.0 : degrees;
+  };
   const Eigen::Vector3d p = t.translation();
-  return {p.x(), p.y(), p.z(), Degrees(a), Degrees(b), Degrees(c)};
+  return {p.x(), p.y(), p.z(), half_open(Degrees(a)), Degrees(b), half_open(Degrees(c))};
 }
 
 std::optional<Frame> FrameOf(const Aggregate& value) {

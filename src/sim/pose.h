@@ -2,8 +2,9 @@
 // Frames of the simulated controller. A frame is X, Y, Z in millimetres and A, B, C in degrees
 // with the orientation R = Rz(A)·Ry(B)·Rx(C); as a homogeneous transform F_P_Q it places frame Q
 // in frame P, and the frame operator ":" composes left to right: (F_P_Q : F_Q_R) = F_P_R.
-// Degrees at the edges, radians inside. At B = ±90° (gimbal lock) C is reported as 0 and the
-// whole turn about Z goes to A.
+// Degrees at the edges, radians inside. ToFrame answers A and C in (-180, 180] and B in
+// [-90, 90]; at B = ±90° (gimbal lock) C is reported as 0 and the whole turn about Z goes to A.
+// (geometry/frame.h states the same convention for the editor.)
 #include <array>
 #include <optional>
 

@@ -77,10 +77,13 @@ SimController::SimController(fs::path cell_folder) : cell_(std::move(cell_folder
   set("$MODE_OP", "MODE_OP", "#T1", false);
   set("$OV_PRO", "INT", "100", true);
   AxisLimits limits;
+  const AxisLimits mechanical = MechanicalLimits();
   for (size_t i = 0; i < 6; ++i) {
     const std::string index = "[" + std::to_string(i + 1) + "]";
     set("$SOFTN_END" + index, "REAL", FormatReal(limits.low[i]), true);
     set("$SOFTP_END" + index, "REAL", FormatReal(limits.high[i]), true);
+    set("$AXIS_MIN" + index, "REAL", FormatReal(mechanical.low[i]), false);
+    set("$AXIS_MAX" + index, "REAL", FormatReal(mechanical.high[i]), false);
   }
 }
 
@@ -99,7 +102,7 @@ ExpressionHooks SimController::Hooks() {
   return {
       [this](const VarRef& ref, Value* value, SimError* error) { return Read(ref, value, error); },
       [this](const Aggregate& axes, Value* pos, SimError* error) {
-        return Forward(axes, pos, error);
+        return Forward(axes, true, pos, error);
       },
       [this](const Aggregate& pos, const std::optional<Aggregate>& start, Value* axes,
              SimError* error) { return Inverse(pos, start, axes, error); }};
@@ -149,8 +152,9 @@ DataList* SimController::ModuleDataList() {
 
 bool SimController::SystemRead(const VarRef& ref, Value* value, SimError* error) {
   if (ref.name == "$POS_ACT") {
+    // Where the robot stands has a pose even outside limits changed since.
     Aggregate axes = *ParseAggregate(system_["$AXIS_ACT"].value.text);
-    return Forward(axes, value, error);
+    return Forward(axes, false, value, error);
   }
   if (ref.name == "$PRO_IP") {
     *value = {"PRO_IP", ProgramIp()};
@@ -277,17 +281,22 @@ ArmKinematics SimController::Arm() {
       }
     }
   }
-  AxisLimits limits;
-  for (size_t i = 0; i < 6; ++i) {
-    Value value;
-    SimError ignored;
-    VarRef low{"$SOFTN_END", static_cast<int>(i + 1), false};
-    VarRef high{"$SOFTP_END", static_cast<int>(i + 1), false};
-    if (Read(low, &value, &ignored)) limits.low[i] = ParseReal(value.text).value_or(limits.low[i]);
-    if (Read(high, &value, &ignored))
-      limits.high[i] = ParseReal(value.text).value_or(limits.high[i]);
-  }
-  return ArmKinematics(geometry, limits);
+  // The software limit switches, within the mechanical range of each axis.
+  auto read = [this](const char* low_name, const char* high_name, AxisLimits limits) {
+    for (size_t i = 0; i < 6; ++i) {
+      Value value;
+      SimError ignored;
+      VarRef low{low_name, static_cast<int>(i + 1), false};
+      VarRef high{high_name, static_cast<int>(i + 1), false};
+      if (Read(low, &value, &ignored))
+        limits.low[i] = ParseReal(value.text).value_or(limits.low[i]);
+      if (Read(high, &value, &ignored))
+        limits.high[i] = ParseReal(value.text).value_or(limits.high[i]);
+    }
+    return limits;
+  };
+  const AxisLimits mechanical = read("$AXIS_MIN", "$AXIS_MAX", MechanicalLimits());
+  return ArmKinematics(geometry, read("$SOFTN_END", "$SOFTP_END", AxisLimits{}).Within(mechanical));
 }
 
 Frame SimController::FrameVariable(const char* name) {
@@ -298,7 +307,8 @@ Frame SimController::FrameVariable(const char* name) {
   return aggregate ? FrameOf(*aggregate).value_or(Frame{}) : Frame{};
 }
 
-bool SimController::Forward(const Aggregate& axes_value, Value* pos, SimError* error) {
+bool SimController::Forward(const Aggregate& axes_value, bool check_limits, Value* pos,
+                            SimError* error) {
   Axes axes{};
   bool ok = true;
   for (size_t i = 0; i < 6; ++i) axes[i] = ComponentOr(axes_value, kAxisNames[i], 0.0, &ok);
@@ -308,6 +318,15 @@ bool SimController::Forward(const Aggregate& axes_value, Value* pos, SimError* e
     return false;
   }
   ArmKinematics arm = Arm();
+  if (int axis = arm.limits().Outside(axes); check_limits && axis >= 0) {
+    const size_t i = static_cast<size_t>(axis);
+    *error = MakeError(ErrorNo::kUnreachable, "AXIS_LIMIT",
+                       std::string(kAxisNames[i]) + " " + FormatReal(axes[i]) +
+                           " lies outside its limits " + FormatReal(arm.limits().low[i]) + " to " +
+                           FormatReal(arm.limits().high[i]),
+                       {DataForm(axes_value)});
+    return false;
+  }
   const Transform flange = arm.Forward(axes);
   const Transform tool = ToTransform(FrameVariable("$TOOL"));
   const Transform base = ToTransform(FrameVariable("$BASE"));

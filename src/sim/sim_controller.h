@@ -8,12 +8,16 @@
 // then the global data list (System\$CONFIG.DAT). Writes go where the name was found and are
 // written to the data list's file at once.
 //
-// Kinematics: the arm geometry comes from "$ARM_GEOMETRY" in the machine data and the axis
-// limits from "$SOFTN_END[i]"/"$SOFTP_END[i]" (sim/arm_kinematics.h has the defaults). With
+// Kinematics: the arm geometry comes from "$ARM_GEOMETRY" in the machine data. Each axis has
+// its mechanical range "$AXIS_MIN[i]"/"$AXIS_MAX[i]" and its software limit switches
+// "$SOFTN_END[i]"/"$SOFTP_END[i]" (machine data when it declares them, else the defaults of
+// sim/arm_kinematics.h; the switches are writable); an axis may only stand within both, and
+// FORWARD and INVERSE refuse values outside. The frames follow geometry/frame.h: with
 // "$IPO_MODE" #BASE a position is the tool centre point in the base:
 //     P = INV($BASE) · $ROBROOT · FLANGE · $TOOL;
 // with #TCP (the tool stands fixed in the cell, the part rides on the flange):
 //     P = INV($ROBROOT · FLANGE · $BASE) · $TOOL.
+// Positions answered carry A and C in (-180, 180] and B in [-90, 90].
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -97,7 +101,8 @@ class SimController {
   bool SystemWrite(const VarRef& ref, const Value& value, bool privileged, SimError* error);
   ArmKinematics Arm();
   Frame FrameVariable(const char* name);
-  bool Forward(const Aggregate& axes, Value* pos, SimError* error);
+  // `check_limits`: refuse axis values outside the axis limits (FORWARD does).
+  bool Forward(const Aggregate& axes, bool check_limits, Value* pos, SimError* error);
   bool Inverse(const Aggregate& pos, const std::optional<Aggregate>& start, Value* axes,
                SimError* error);
   Axes ActualAxes();

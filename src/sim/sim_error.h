@@ -26,6 +26,8 @@ enum class ErrorNo : int32_t {
   kInjectedFault = 13,
   kModuleNotFound = 14,
   kWriteFailed = 15,
+  kTimedOut = 16,  // a connection idle or a line unfinished for too long
+  kBusy = 17,      // the server holds as many connections, bytes or messages as it may
 };
 
 struct SimError {

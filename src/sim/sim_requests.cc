@@ -170,8 +170,22 @@ bool CtlKey(RequestContext& c, const json& args, json*, SimError* error) {
 }
 
 bool CtlMessage(RequestContext& c, const json& args, json* result, SimError* error) {
+  // The message window keeps what is not confirmed; both its size and each text are bounded.
+  constexpr size_t kMaxMessageBytes = 4096;
+  constexpr size_t kMaxPendingMessages = 256;
   std::string text;
   if (!Text(args, "text", &text, error)) return false;
+  if (text.size() > kMaxMessageBytes) {
+    *error = MakeError(ErrorNo::kTooLarge, "MESSAGE_TOO_LARGE",
+                       "a message holds at most " + std::to_string(kMaxMessageBytes) + " bytes");
+    return false;
+  }
+  if (c.controller.messages().size() >= kMaxPendingMessages) {
+    *error = MakeError(ErrorNo::kBusy, "TOO_MANY_MESSAGES",
+                       "the message window holds " + std::to_string(kMaxPendingMessages) +
+                           " messages; confirm them first");
+    return false;
+  }
   ServerErrorRecord record = c.controller.AddMessage(text);
   c.broadcast({{"event", "message"}, {"message", wire::ToJson(record)}}, true);
   *result = {{"handle", record.nMessageHandle}};

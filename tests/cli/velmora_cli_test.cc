@@ -70,7 +70,7 @@ std::string WrittenByLines(const std::string& text) {
 }
 
 TEST_F(VelmoraCli, ViewPrintsTheViewTextExactly) {
-  CliRun run = Cli("view " + Quoted(kPrograms / "Station_A.src"));
+  CliRun run = Cli("view --plain " + Quoted(kPrograms / "Station_A.src"));
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, Loaded().view.ViewText);
   EXPECT_EQ(run.err, "[010] Load: OK\n");

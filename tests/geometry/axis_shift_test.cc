@@ -133,6 +133,45 @@ TEST(MoveAxisTest, CircWhoseFirstPointFailsStillConvertsItsSecond) {
   EXPECT_EQ(error, f.PointMessage(0, "CantMove"));
 }
 
+// The shift makes each point's tool, base and mode active on the controller; afterwards the
+// controller has the ones it had before: after a shift, after failed points, after a link break.
+TEST(MoveAxisTest, PutsBackToolBaseAndModeAndIsAllOrNothingWhenTheLinkBreaks) {
+  struct Row {
+    const char* name;
+    bool kinematics;
+    size_t break_link_at;
+  } rows[] = {{"shifted", true, 0}, {"inverse fails", false, 0}, {"link breaks", true, 14}};
+  for (const Row& row : rows) {
+    ShiftFixture f;
+    f.controller.vars["$TOOL"] = "{FRAME: X 1, Y 2, Z 3, A 0, B 0, C 0}";
+    f.controller.vars["$BASE"] = "{FRAME: X 4, Y 5, Z 6, A 0, B 0, C 0}";
+    f.controller.vars["$IPO_MODE"] = "#TCP";
+    const auto active = f.controller.vars;
+    if (row.kinematics) f.controller.evaluate = Kinematics;
+    f.controller.break_link_at = row.break_link_at;
+    const std::string positions = f.program.DatPositions();
+    ClsPrgMove move(f.program, f.context);
+    std::string error;
+    const bool shifted = move.MoveAxis(2, 5, kOffset, error);
+    EXPECT_EQ(f.controller.vars, active) << row.name;
+    EXPECT_EQ(f.controller.sets.back(), "$IPO_MODE=#TCP") << row.name;
+    if (row.break_link_at == 0) {
+      EXPECT_TRUE(shifted) << row.name;
+      EXPECT_EQ(move.LinkFailure(), "");
+      continue;
+    }
+    // Record 2 was converted before the link broke on record 4: still nothing is written.
+    EXPECT_FALSE(shifted);
+    EXPECT_EQ(f.program.DatPositions(), positions);
+    EXPECT_FALSE(f.program.Record(2).Modified);
+    const std::string result =
+        f.T("ControllerLinkLost") + ": no answer from the controller within 3000 ms";
+    EXPECT_EQ(f.Messages(), "221|" + f.T("mnuJoint") + "|" + result + "\n");
+    EXPECT_EQ(error, result);
+    EXPECT_EQ(move.LinkFailure(), "no answer from the controller within 3000 ms");
+  }
+}
+
 TEST(MoveAxisTest, WithoutControllerEveryPointReportsNoSetTool) {
   ShiftFixture f;
   f.context.controller = nullptr;

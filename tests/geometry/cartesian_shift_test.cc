@@ -95,7 +95,7 @@ TEST(CartesianShiftTest, OffsetWithoutBraceRewritesInCanonicalForm) {
             "XP2={X 200,Y 10,Z 20,A 90,B 0,C 180,S 2,T 35,E1 5,E2 0,E3 0,E4 0,E5 0,E6 0}");
 }
 
-TEST(CartesianShiftTest, TcpShiftMovesPointsAlongTheirToolAndMastersInTheBase) {
+TEST(CartesianShiftTest, TcpShiftMovesPointsAlongTheirTool) {
   ShiftFixture f;
   ClsPrgMove move(f.program, f.context);
   std::string error;
@@ -125,9 +125,9 @@ TEST(CartesianShiftTest, WorldShiftUsesEachPointsBase) {
   EXPECT_TRUE(move.MoveKartWorld(2, 2, "{X 10,Y 0,Z 0,A 0,B 0,C 0}", error));
   EXPECT_TRUE(move.MoveKartWorld(4, 6, "{X 10,Y 0,Z 0,A 0,B 0,C 0}", error));
   EXPECT_EQ(error, "passed");
-  // Base 2 is turned 90 degrees about Z: world +X is base -Y. The master is shifted in the base.
+  // Base 2 is turned 90 degrees about Z: world +X is base -Y. The master moves with its point.
   EXPECT_EQ(Decl(f.program, "XP1"), "XP1={X 100,Y -10,Z 0,A 0,B 0,C 0,S 2,T 35}");
-  EXPECT_EQ(Decl(f.program, "MP1"), "MP1={X 110,Y 0,Z 0,A 0,B 0,C 0,S 2,T 35}");
+  EXPECT_EQ(Decl(f.program, "MP1"), "MP1={X 100,Y -10,Z 0,A 0,B 0,C 0,S 2,T 35}");
   EXPECT_EQ(Decl(f.program, "XP3"), "XP3={X 300,Y 40,Z 0,A 0,B 0,C 0,S 2,T 35}");
   EXPECT_EQ(Decl(f.program, "XP4"), "XP4={X 400,Y -10,Z 0,A 0,B 0,C 0,S 2,T 35}");
   // Base 0 is the null frame.
@@ -139,6 +139,99 @@ TEST(CartesianShiftTest, WorldShiftUsesEachPointsBase) {
             "BASE_DATA[2]={FRAME: X 1000, Y 0, Z 0, A 90, B 0, C 0}");
   EXPECT_EQ(f.Messages(), "");
   EXPECT_EQ(f.Log("shift.log"), "");
+}
+
+// The controller's frames of the fixture for a WORLD shift: base 2 turned 90 degrees about Z,
+// tool 1 a fixed tool standing at X 1000 turned 90 degrees as well.
+void SetWorldFrames(test::FakeController& controller) {
+  controller.vars["BASE_DATA[2]"] = "{FRAME: X 1000, Y 0, Z 0, A 90, B 0, C 0}";
+  controller.vars["BASE_TYPE[2]"] = "#BASE";
+  controller.vars["BASE_DATA[0]"] = "{FRAME: X 0, Y 0, Z 0, A 0, B 0, C 0}";
+  controller.vars["BASE_TYPE[0]"] = "#NONE";
+  controller.vars["TOOL_DATA[1]"] = "{FRAME: X 1000, Y 0, Z 0, A 90, B 0, C 0}";
+  controller.vars["TOOL_DATA[2]"] = "{FRAME: X 0, Y 0, Z 100, A 0, B 0, C 0}";
+  controller.vars["TOOL_TYPE[1]"] = controller.vars["TOOL_TYPE[2]"] = "#NONE";
+}
+
+// A master copy gets exactly the transformation of its point in every mode, also where point
+// and master are turned (a shift in the base's axes would move them apart).
+TEST(CartesianShiftTest, MastersMoveExactlyAsTheirPoints) {
+  struct Row {
+    const char* name;
+    const char* ipo;
+    bool (ClsPrgMove::*move)(int32_t, int32_t, const std::string&, std::string&);
+  } rows[] = {{"base", "#BASE", &ClsPrgMove::MoveKartBase},
+              {"tcp", "#BASE", &ClsPrgMove::MoveKartTcp},
+              {"world", "#BASE", &ClsPrgMove::MoveKartWorld},
+              {"world, fixed tool", "#TCP", &ClsPrgMove::MoveKartWorld}};
+  for (const Row& row : rows) {
+    ShiftFixture f;
+    SetWorldFrames(f.controller);
+    const std::string turned = "={X 100,Y 20,Z 30,A 90,B 10,C 180,S 2,T 35}";
+    std::string dat =
+        ReplaceAll(test::kShiftDat, "P1={X 100,Y 0,Z 0,A 0,B 0,C 0,S 2,T 35}", "P1" + turned);
+    dat = ReplaceFirst(dat, "BASE_NO 2,IPO_FRAME #BASE}",
+                       std::string("BASE_NO 2,IPO_FRAME ") + row.ipo + "}");
+    ASSERT_TRUE(LoadProgramIntoView(f.program, f.view, f.context, dat, test::kShiftSrc));
+    ClsPrgMove move(f.program, f.context);
+    std::string error;
+    EXPECT_TRUE((move.*row.move)(2, 2, "{X 10,Y -5,Z 3,A 5,B -2,C 1}", error)) << row.name;
+    const std::string point = Decl(f.program, "XP1");
+    EXPECT_NE(point, "XP1" + turned) << row.name;
+    EXPECT_EQ(Decl(f.program, "MP1"), "M" + point.substr(1)) << row.name;
+  }
+}
+
+// #TCP: the tool stands in the cell and the workpiece rides on the flange, so a WORLD shift
+// moves the workpiece in world axes relative to the fixed tool (tool 1), whatever base 2 is.
+TEST(CartesianShiftTest, WorldShiftOfFixedToolPointsUsesTheTool) {
+  ShiftFixture f;
+  SetWorldFrames(f.controller);
+  f.controller.vars["BASE_DATA[2]"] = "{FRAME: X 500, Y 0, Z 0, A 0, B 0, C 0}";
+  f.program.ReplaceSection(DatSection::kMotion, ReplaceFirst(f.program.DatMotion(), "FP1={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}",
+                   "FP1={TOOL_NO 1,BASE_NO 2,IPO_FRAME #TCP}"));
+  f.program.EditRecord(2).Parsed = false;
+  ClsPrgMove move(f.program, f.context);
+  std::string error;
+  EXPECT_TRUE(move.MoveKartWorld(2, 2, "{X 10}", error));
+  // The workpiece goes 10 mm along world X; the tool's y axis points along world -X, so the
+  // fixed tool lies 10 mm further along the tool's y axis, seen from the workpiece.
+  EXPECT_EQ(Decl(f.program, "XP1"), "XP1={X 100,Y 10,Z 0,A 0,B 0,C 0,S 2,T 35}");
+  EXPECT_EQ(Decl(f.program, "MP1"), "MP1={X 100,Y 10,Z 0,A 0,B 0,C 0,S 2,T 35}");
+  EXPECT_EQ(f.Messages(), "");
+
+  // A tool no table holds leaves the point where it is.
+  f.program.ReplaceSection(DatSection::kMotion, ReplaceFirst(f.program.DatMotion(), "FP1={TOOL_NO 1,", "FP1={TOOL_NO 140,"));
+  f.program.EditRecord(2).Parsed = false;
+  const std::string before = f.program.DatPositions();
+  EXPECT_TRUE(move.MoveKartWorld(2, 2, "{X 10}", error));
+  EXPECT_EQ(f.program.DatPositions(), before);
+}
+
+// A link that breaks in the middle of a WORLD shift: nothing changes, one message names the
+// failure, and no further call waits for the controller.
+TEST(CartesianShiftTest, WorldShiftIsAllOrNothingWhenTheLinkBreaks) {
+  ShiftFixture f;
+  SetWorldFrames(f.controller);
+  f.controller.break_link_at = 6;  // record 2 reads its four frames, record 4 fails on its second
+  const std::string positions = f.program.DatPositions();
+  ClsPrgMove move(f.program, f.context);
+  std::string error;
+  EXPECT_FALSE(move.MoveKartWorld(2, 6, "{X 10}", error));
+  EXPECT_EQ(f.program.DatPositions(), positions);
+  for (int record = 2; record <= 6; ++record) EXPECT_FALSE(f.program.Record(record).Modified);
+  const std::string result =
+      f.T("ControllerLinkLost") + ": no answer from the controller within 3000 ms";
+  EXPECT_EQ(f.Messages(), "221|" + f.T("mnuCartWorld") + "|" + result + "\n");
+  EXPECT_EQ(error, result);
+  EXPECT_EQ(move.LinkFailure(), "no answer from the controller within 3000 ms");
+  EXPECT_EQ(f.controller.requests.size(), 6u);
+
+  // The next shift asks again.
+  f.controller.ClearLinkFailure();
+  EXPECT_TRUE(move.MoveKartWorld(2, 2, "{X 10}", error));
+  EXPECT_EQ(move.LinkFailure(), "");
+  EXPECT_EQ(Decl(f.program, "XP1"), "XP1={X 100,Y -10,Z 0,A 0,B 0,C 0,S 2,T 35}");
 }
 
 TEST(CartesianShiftTest, WorldShiftReportsFrameNumbersOutOfRange) {

@@ -47,7 +47,9 @@ TEST(PositionChangeTest, HandComputedChanges) {
   short_tool.tool = "{X 0, Y 0, Z 100, A 0, B 0, C 0}";
   moved_base.base = "{X 100, Y 0, Z 0, A 0, B 0, C 0}";
   tcp.mode = tcp_moved.mode = "#TCP";
-  tcp_moved.tool = "{X 0, Y 0, Z 10, A 0, B 0, C 0}";
+  tcp_moved.base = "{X 0, Y 0, Z 10, A 0, B 0, C 0}";
+  Frames tcp_tool_moved = tcp;
+  tcp_tool_moved.tool = "{X 0, Y 0, Z 10, A 0, B 0, C 0}";
   struct Row {
     Frames from, to;
     std::string point, expected;
@@ -59,10 +61,14 @@ TEST(PositionChangeTest, HandComputedChanges) {
       // The base moved 100 mm along X: the same place is 100 mm less in it.
       {plain, moved_base, "DECL POS XP2={X 500,Y 20,Z 600,A 0,B 0,C 0}",
        "DECL POS XP2={X 400,Y 20,Z 600,A 0,B 0,C 0}"},
-      // #TCP: the carried workpiece frame moved 10 mm along the flange z axis: the fixed tool is
-      // 10 mm less along the workpiece z.
+      // #TCP: the workpiece (base) rides on the flange and moved 10 mm along the flange z axis:
+      // the fixed tool is 10 mm less along the workpiece z.
       {tcp, tcp_moved, "DECL E6POS XP3={X 100,Y 0,Z 0,A 0,B 0,C 0}",
        "DECL E6POS XP3={X 100,Y 0,Z -10,A 0,B 0,C 0}"},
+      // #TCP: the tool stands in the cell and moved 10 mm up: with the flange where it was, the
+      // tool is 10 mm further along the workpiece z.
+      {tcp, tcp_tool_moved, "DECL E6POS XP4={X 100,Y 0,Z 0,A 0,B 0,C 0}",
+       "DECL E6POS XP4={X 100,Y 0,Z 10,A 0,B 0,C 0}"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Change(Crlf(";PROGRAM NAME: DEMO\n" + row.point + "\n"), Config(row.from, row.to)),

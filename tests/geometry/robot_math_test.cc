@@ -124,6 +124,31 @@ TEST(RobotMathTest, WorldShiftIsMeantInWorldAxes) {
   }
 }
 
+// Shifts that end on the half turn, from either side and in every routine: A and C come out in
+// (-180, 180], never as -180 (rounding carries a hair above -180 onto it).
+TEST(RobotMathTest, HalfTurnsComeOutAsPlus180) {
+  const Frame base{100, -300, 50, 30, 10, -20};
+  int half_turns = 0;
+  for (double start : {90.0, -90.0, 179.0, -179.0, 45.0, -135.0, 0.1, -0.1}) {
+    for (double sign : {1.0, -1.0}) {
+      const double turn = sign * 180.0 - start;
+      const Frame about_z{1, 2, 3, start, 0, 0}, about_x{1, 2, 3, 0, 0, start};
+      const Frame turn_z{0, 0, 0, turn, 0, 0}, turn_x{0, 0, 0, 0, 0, turn};
+      for (const Frame& result :
+           {Base(about_z, turn_z), Tool(about_z, turn_z), Base(about_x, turn_x),
+            Tool(about_x, turn_x), World(0, {}, about_z, turn_z), World(1, {}, about_x, turn_x),
+            World(0, base, World(0, base, about_z, turn_z), {})}) {
+        EXPECT_GT(result.a, -180.0) << start << " " << turn;
+        EXPECT_LE(result.a, 180.0);
+        EXPECT_GT(result.c, -180.0) << start << " " << turn;
+        EXPECT_LE(result.c, 180.0);
+        if (result.a == 180.0 || result.c == 180.0) ++half_turns;
+      }
+    }
+  }
+  EXPECT_GT(half_turns, 0);
+}
+
 TEST(RobotMathTest, FrameFromPointsReturnsTheMeasuredFrame) {
   for (const Frame& f : RandomPoses(20, 8)) {
     Transform t = ToTransform(f);

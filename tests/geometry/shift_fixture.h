@@ -74,7 +74,12 @@ inline const std::string kShiftDat = Crlf(
 class FakeController : public VarAccess {
  public:
   bool ShowVar(std::string_view name, std::string& answer) override {
+    if (!link_failure.empty()) return false;  // like the client: no call after a link failure
     requests.emplace_back(name);
+    if (requests.size() + sets.size() == break_link_at) {
+      link_failure = "no answer from the controller within 3000 ms";
+      return false;
+    }
     if (auto it = vars.find(std::string(name)); it != vars.end()) {
       answer = std::string(name) + "=" + it->second;
       return true;
@@ -88,7 +93,12 @@ class FakeController : public VarAccess {
     return false;
   }
   bool SetVar(std::string_view name, const std::string& value) override {
+    if (!link_failure.empty()) return false;
     sets.emplace_back(std::string(name) + "=" + value);
+    if (requests.size() + sets.size() == break_link_at) {
+      link_failure = "the controller closed the connection";
+      return false;
+    }
     if (fail_sets) return false;
     vars[std::string(name)] = value;
     return true;
@@ -97,8 +107,14 @@ class FakeController : public VarAccess {
   std::map<std::string, std::string> vars;
   std::function<std::optional<std::string>(const std::string&)> evaluate;
   std::vector<std::string> requests;
+  std::string LinkFailure() const override { return link_failure; }
+  void ClearLinkFailure() override { link_failure.clear(); }
+
   std::vector<std::string> sets;
   bool fail_sets = false;
+  // The call (counting reads and writes from 1) at which the link breaks once; 0: never.
+  size_t break_link_at = 0;
+  std::string link_failure;
 };
 
 // Points the trace and the temporary folder into a fresh folder, loads the fixture program.

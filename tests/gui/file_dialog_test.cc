@@ -1,9 +1,13 @@
 // The file selection dialog on the disk: the list, the Esc rule, refused loads and the
 // progress bars of a load.
+#include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 
 #include "app/editor.h"
+#include "app/menus.h"
 #include "app/program_view.h"
+#include "app/status_bar.h"
 #include "base/paths.h"
 #include "base/profile.h"
 #include "files/sel_dat.h"
@@ -117,6 +121,57 @@ class FileDialogTest : public QObject {
     // Status key 4 pressed on the pendant clears the message list.
     QVERIFY(controller.Ctl("key 132"));
     QTRY_COMPARE(f.MessageTexts(0).size(), 0);
+  }
+
+  // Without a controller the dialog opens the user's own program folder, never the demo
+  // programs shipped with the sources; the status bar says that the link is down.
+  void WithoutAControllerTheUsersFolderOpens() {
+    GuiFixture f;
+    f.Start();
+    const auto start = f.start_folder().lexically_normal();
+    QCOMPARE(QString::fromStdString(start.string()),
+             QString::fromStdString(
+                 std::filesystem::weakly_canonical(ProgramFolder() / "programs").string()));
+    const auto share = std::filesystem::weakly_canonical(VELMORA_SHARE_DIR).string();
+    QVERIFY2(start.string().rfind(share, 0) != 0, start.c_str());
+    QCOMPARE(f.editor().status_bar()->link()->text(), QStringLiteral("Offline"));
+  }
+
+  // The link's descriptor is watched, not polled: pendant keys arrive through it, and a
+  // controller that goes away shows as a link that is down.
+  void TheControllerLinkIsWatched() {
+    auto controller = std::make_unique<DemoController>();
+    if (!controller->running()) QSKIP("zevo_hmi_sim is not built");
+    GuiFixture f;
+    f.Start(controller->address());
+    QCOMPARE(f.editor().status_bar()->link()->text(), QStringLiteral("Online"));
+    for (QTimer* timer : f.editor().findChildren<QTimer*>()) {
+      const bool polling = timer->isActive() && !timer->isSingleShot() && timer->interval() < 1000;
+      QVERIFY2(!polling, qPrintable(QString::number(timer->interval())));
+    }
+    QCOMPARE(f.editor().findChildren<QSocketNotifier*>().size(), 1);
+    f.context->AddMessage("Test", "010", "OK");
+    QVERIFY(controller->Ctl("key 132"));
+    QTRY_COMPARE(f.MessageTexts(0).size(), 0);
+    controller.reset();
+    QTRY_COMPARE(f.editor().status_bar()->link()->text(), QStringLiteral("Offline"));
+  }
+
+  // Every command ends with an empty progress bar, whatever it showed on the way.
+  void TheProgressBarEmptiesWhenWorkEnds() {
+    GuiFixture f;
+    f.WriteProgram("long", MotionProgram("long", 30));
+    f.Start();
+    f.LoadFromDialog(QStringLiteral("long.src"));
+    QCOMPARE(f.editor().status_bar()->progress()->value(), 0);
+    int shown = 0;
+    f.editor().commands().Register("CleanFile", [&] {
+      f.context->progress.Show(80);
+      shown = f.editor().status_bar()->progress()->value();
+    });
+    f.ChooseMenuItem(2, {"mnuCleanFile"});
+    QCOMPARE(shown, 80);
+    QCOMPARE(f.editor().status_bar()->progress()->value(), 0);
   }
 
   void ALoadFillsTheProgressBars() {

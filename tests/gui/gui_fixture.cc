@@ -28,6 +28,19 @@ bool ScriptedDialogs::AskYesNo(std::string_view text, std::string_view) {
   return answer;
 }
 
+Answer ScriptedDialogs::AskYesNoCancel(std::string_view text, std::string_view) {
+  asked.emplace_back(text);
+  if (!yes_no_cancel.empty()) {
+    const Answer answer = yes_no_cancel.front();
+    yes_no_cancel.pop_front();
+    return answer;
+  }
+  if (yes_no.empty()) return Answer::kNo;
+  const bool yes = yes_no.front();
+  yes_no.pop_front();
+  return yes ? Answer::kYes : Answer::kNo;
+}
+
 void ScriptedDialogs::Inform(std::string_view text, std::string_view) {
   asked.emplace_back(text);
 }
@@ -147,6 +160,7 @@ void GuiFixture::Start(const std::string& controller, StartSwitches switches) {
   editor_->show();
   editor_->EditorLoad(client_.get());
   editor_->SetNoProgramKeys();
+  start_folder_ = editor_->file_dialog()->folder();
   editor_->file_dialog()->SetFolder(disk_);
   editor_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(editor_.get()));

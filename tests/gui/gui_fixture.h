@@ -20,10 +20,12 @@
 
 namespace velmora::test {
 
-// Answers the window's questions from a script; an unscripted yes/no question answers No.
+// Answers the window's questions from a script; an unscripted yes/no question answers No. The
+// save question on close takes `yes_no_cancel` first, else `yes_no`.
 class ScriptedDialogs : public OperatorDialogs {
  public:
   bool AskYesNo(std::string_view text, std::string_view title) override;
+  Answer AskYesNoCancel(std::string_view text, std::string_view title) override;
   void Inform(std::string_view text, std::string_view title) override;
   std::optional<std::string> AskText(std::string_view prompt, std::string_view title,
                                      std::string_view preset) override;
@@ -31,6 +33,7 @@ class ScriptedDialogs : public OperatorDialogs {
                                              std::string_view name,
                                              std::string_view filter) override;
   std::deque<bool> yes_no;
+  std::deque<Answer> yes_no_cancel;
   std::optional<std::string> text;
   std::optional<std::string> file_name;
   std::vector<std::string> asked;  // the texts of every question, in order
@@ -86,6 +89,8 @@ class GuiFixture {
   void Start(const std::string& controller = "127.0.0.1:1", StartSwitches switches = {});
   Editor& editor() { return *editor_; }
   const std::filesystem::path& disk() const { return disk_; }
+  // The folder the file dialog showed at start, before the fixture moved it to disk().
+  const std::filesystem::path& start_folder() const { return start_folder_; }
   std::filesystem::path WriteProgram(const std::string& name, const ProgramPair& pair) const;
 
   // A pendant key pressed and released (113..119 soft keys, 120..127 menu keys, 128..133
@@ -114,6 +119,7 @@ class GuiFixture {
 
  private:
   std::filesystem::path disk_;
+  std::filesystem::path start_folder_;
   std::unique_ptr<cZintraComm> client_;
   std::unique_ptr<Editor> editor_;
 };

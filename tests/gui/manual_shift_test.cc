@@ -63,7 +63,8 @@ class ManualShiftTest : public QObject {
     QVERIFY(f.editor().flags().ManualShiftActive);
     QCOMPARE(f.editor().InputFrameState(), 1);
     QCOMPARE(frame->title(), Text(f, "MovePrgBase"));
-    for (int i = 0; i < 6; ++i) QCOMPARE(frame->Box(i)->text(), QStringLiteral("0,0000"));
+    const QString zero = QString::fromStdString("0" + LocaleDecimalSeparator() + "0000");
+    for (int i = 0; i < 6; ++i) QCOMPARE(frame->Box(i)->text(), zero);
     QCOMPARE(frame->Label(0)->text(), QStringLiteral("X="));
     QCOMPARE(frame->Unit(2)->text(), QStringLiteral("[mm]"));
     QCOMPARE(frame->Unit(3)->text(), QStringLiteral("[deg.]"));
@@ -135,6 +136,66 @@ class ManualShiftTest : public QObject {
     QVERIFY(!f.editor().flags().ManualShiftActive);
     QCOMPARE(p.DatPositions(), before);
     QVERIFY(!HasChanges(p));
+  }
+
+  // A box that holds no number refuses the shift: its message is listed, the frame stays open
+  // and the box gets the focus with its text selected, so that typing replaces it.
+  void ANonNumberRefusesTheShift() {
+    GuiFixture f;
+    f.WriteProgram("four", MotionProgram("four", 4));
+    f.Start();
+    f.LoadFromDialog(QStringLiteral("four.src"));
+    Program& p = *f.program;
+    f.MoveTo(RecordOfPoint(p, "XP2"));
+    const std::string before = p.DatPositions();
+    f.ChooseMenuItem(2, {"mnuManEnt", "mnuCartBase"});
+    InputFrame* frame = f.editor().input_frame();
+    Type(frame->Box(0), QStringLiteral("5"));
+    frame->Box(2)->setText(QStringLiteral("1O"));  // a letter O typed for a zero, not yet left
+    QTest::keyClick(frame->Box(0), Qt::Key_Return);
+    QVERIFY(frame->isVisible() && frame->isEnabled());
+    QVERIFY(f.editor().flags().ManualShiftActive);
+    QCOMPARE(f.LastMessageNo(), QStringLiteral("300"));
+    QCOMPARE(f.LastMessage(3), Text(f, "Z = ") + "1O " + Text(f, "is") + " " + Text(f, "False"));
+    QCOMPARE(p.DatPositions(), before);
+    QVERIFY(!HasChanges(p));
+    QCOMPARE(QApplication::focusWidget(), frame->Box(2));
+    QCOMPARE(frame->Box(2)->selectedText(), QStringLiteral("1O"));
+    QTest::keyClicks(frame->Box(2), QStringLiteral("2"));
+    f.Pendant(119);
+    QVERIFY(!frame->isVisible());
+    QCOMPARE(PointOf(p, "XP2")[0], 205.0);
+    QCOMPARE(PointOf(p, "XP2")[2], 32.0);
+  }
+
+  // Up and Down select the text of the box they enter; every box shows the locale's separator,
+  // the ones left as well as the others.
+  void BoxesEnteredAreSelectedAndShareTheSeparator() {
+    for (const std::string separator : {".", ","}) {
+      SetLocaleDecimalSeparator(separator);
+      struct Restore {
+        ~Restore() { SetLocaleDecimalSeparator(std::nullopt); }
+      } restore;
+      GuiFixture f;
+      f.WriteProgram("four", MotionProgram("four", 4));
+      f.Start();
+      f.LoadFromDialog(QStringLiteral("four.src"));
+      f.MoveTo(RecordOfPoint(*f.program, "XP1"));
+      f.ChooseMenuItem(2, {"mnuManEnt", "mnuCartWorld"});
+      InputFrame* frame = f.editor().input_frame();
+      const QString zero = QString::fromStdString("0" + separator + "0000");
+      for (int i = 0; i < 6; ++i) QCOMPARE(frame->Box(i)->text(), zero);
+      QTest::keyClick(frame->Box(0), Qt::Key_Down);
+      QCOMPARE(QApplication::focusWidget(), frame->Box(1));
+      QCOMPARE(frame->Box(1)->selectedText(), zero);
+      QTest::keyClicks(frame->Box(1), QStringLiteral("7"));
+      QCOMPARE(frame->Box(1)->text(), QStringLiteral("7"));
+      QTest::keyClick(frame->Box(1), Qt::Key_Up);
+      QCOMPARE(frame->Box(0)->selectedText(), zero);
+      for (int i = 0; i < 6; ++i)
+        QCOMPARE(frame->Box(i)->text(), i == 1 ? QStringLiteral("7") : zero);
+      QTest::keyClick(frame->Box(0), Qt::Key_Escape);
+    }
   }
 
   // One shift per mode on the current point of a program from the controller: BASE with soft

@@ -9,6 +9,16 @@
 
 namespace velmora::test {
 
+// Focus is only reported inside the active window, and the window system decides which that
+// is, in its own time: the offscreen platform activates a menu's window when the menu opens and
+// may deliver that after the menu has closed, leaving no window of ours active. So the checks
+// below read the editor's own focus child first (what the program decided) and then wait for the
+// application's focus, with the editor's window made active again where a menu was open.
+void ActivateEditor(GuiFixture& f) {
+  f.editor().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&f.editor()));
+}
+
 class MessageListTest : public QObject {
   Q_OBJECT
 
@@ -40,17 +50,23 @@ class MessageListTest : public QObject {
     f.ChooseMenuItem(0, {"mnuPrint", "mnuaktuelle"});
     QCOMPARE(f.LastMessage(2), QStringLiteral("No program selected: no program loaded "));
     QCOMPARE(f.LastMessage(3), QStringLiteral("not OK"));
-    QVERIFY(f.editor().message_list()->hasFocus());
+    QCOMPARE(f.editor().focusWidget(), f.editor().message_list());
+    QTRY_VERIFY(f.editor().message_list()->hasFocus());
     f.Pendant(120);  // the file menu opened and closed without a choice
+    QVERIFY(QApplication::activePopupWidget());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    ActivateEditor(f);
     f.LoadFromDialog(QStringLiteral("short.src"));  // "010": back to the program
     QCOMPARE(f.LastMessage(2), QStringLiteral("Load"));
-    QVERIFY(f.editor().view()->hasFocus());
+    QCOMPARE(f.editor().focusWidget(), f.editor().view());
+    QTRY_VERIFY(f.editor().view()->hasFocus());
     // Tab in the list returns to the program as well.
     f.editor().message_list()->setFocus();
+    QCOMPARE(f.editor().focusWidget(), f.editor().message_list());
     QTest::keyClick(f.editor().message_list(), Qt::Key_Tab);
-    QVERIFY(f.editor().view()->hasFocus());
+    QCOMPARE(f.editor().focusWidget(), f.editor().view());
+    QTRY_VERIFY(f.editor().view()->hasFocus());
   }
 };
 

@@ -99,6 +99,42 @@ class ProgramViewTest : public QObject {
     QCOMPARE(v.CurrentLine, 8);
   }
 
+  // Shift released and pressed again between the presses of Down (or Up) marks the same block
+  // as Shift held throughout.
+  void ReleasingShiftBetweenPressesExtendsTheBlock() {
+    struct Case {
+      Qt::Key key;
+      int from;
+      int start;
+      int end;
+    };
+    for (const Case& c : {Case{Qt::Key_Down, 5, 5, 8}, Case{Qt::Key_Up, 9, 6, 8}}) {
+      GuiFixture f;
+      LoadTwelve(f);
+      Program& p = *f.program;
+      ProgramView* view = f.editor().view();
+      f.MoveTo(c.from);
+      for (int i = 0; i < 3; ++i) {
+        QTest::simulateEvent(view, true, Qt::Key_Shift, Qt::ShiftModifier, {}, false);
+        QTest::simulateEvent(view, true, c.key, Qt::ShiftModifier, {}, false);
+        QTest::simulateEvent(view, false, c.key, Qt::ShiftModifier, {}, false);
+        QTest::simulateEvent(view, false, Qt::Key_Shift, Qt::NoModifier, {}, false);
+      }
+      QCOMPARE(p.BlockStart, c.start);
+      QCOMPARE(p.BlockEnd, c.end);
+      QVERIFY(f.editor().navigation().BlockMarked);
+      // A plain arrow key ends the block; Shift+Down after it starts a new one.
+      Press(view, Qt::Key_Up);
+      QCOMPARE(p.BlockStart, 0);
+      const int here = p.CurrentLine;
+      QTest::simulateEvent(view, true, Qt::Key_Shift, Qt::ShiftModifier, {}, false);
+      QTest::simulateEvent(view, true, Qt::Key_Down, Qt::ShiftModifier, {}, false);
+      QTest::simulateEvent(view, false, Qt::Key_Shift, Qt::NoModifier, {}, false);
+      QCOMPARE(p.BlockStart, here);
+      QCOMPARE(p.BlockEnd, here + 1);
+    }
+  }
+
   void StatusKeyFiveShowsTheDetails() {
     GuiFixture f;
     LoadTwelve(f);
@@ -150,6 +186,43 @@ class ProgramViewTest : public QObject {
     QTest::keyClick(frame->text(), Qt::Key_Escape);
     QVERIFY(!frame->isVisible());
     QVERIFY(!f.editor().flags().SearchActive);
+  }
+
+  // A search that finds nothing says so in the message list and keeps the current record;
+  // Ctrl+F shows the last text selected, so that typing replaces it.
+  void ASearchThatFindsNothingSaysSo() {
+    GuiFixture f;
+    LoadTwelve(f);
+    Program& p = *f.program;
+    ProgramView* view = f.editor().view();
+    Press(view, Qt::Key_Down, 2);
+    const int current = p.CurrentLine;
+    const qsizetype listed = f.MessageTexts(2).size();
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    SearchFrame* frame = f.editor().search_frame();
+    QTest::keyClicks(frame->text(), QStringLiteral("xq9"));
+    QTest::keyClick(frame->text(), Qt::Key_Return);
+    QCOMPARE(p.CurrentLine, current);
+    QCOMPARE(f.MessageTexts(2).size(), listed + 1);
+    QCOMPARE(f.LastMessage(2), QStringLiteral("Search \"XQ9\""));
+    QCOMPARE(f.LastMessage(3), QStringLiteral("not found"));
+    QVERIFY(frame->text()->hasFocus());
+    QTest::keyClick(frame->text(), Qt::Key_Escape);
+    QVERIFY(!frame->isVisible());
+
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(frame->text()->selectedText(), QStringLiteral("xq9"));
+    QTest::keyClicks(frame->text(), QStringLiteral("xp7"));
+    QCOMPARE(frame->text()->text(), QStringLiteral("xp7"));
+    QTest::keyClick(frame->text(), Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(p.Record(p.CurrentLine).Point1Name), QStringLiteral("XP7"));
+
+    // The F3 prompt too.
+    f.dialogs.text = "nothing like it";
+    f.editor().details().fold_text->setFocus();
+    QTest::keyClick(f.editor().details().fold_text, Qt::Key_F3);
+    QCOMPARE(f.LastMessage(2), QStringLiteral("Search \"NOTHING LIKE IT\""));
+    QCOMPARE(f.LastMessage(3), QStringLiteral("not found"));
   }
 
   void SearchPromptFindsFromTheCurrentRecord() {

@@ -18,6 +18,8 @@ class RestrictedModeTest : public QObject {
     GuiFixture f;
     f.WriteProgram("six", MotionProgram("six", 6));
     f.Start("127.0.0.1:1", StartSwitches{.OnlyTtsMode = true});
+    // Hot edit's items serve only with its command there.
+    f.editor().commands().Register("OpenHotEdit", [] {});
     f.LoadFromDialog(QStringLiteral("six.src"));
     Program& p = *f.program;
     QVERIFY(p.loaded());

@@ -1,8 +1,13 @@
 // Saving: to the disk folder without empty lines, through the controller with them, and not at
 // all when the operator says No.
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
+#include "app/operator_dialogs.h"
 #include "gui/gui_fixture.h"
+#include "program/loader.h"
 #include "program/program.h"
 
 namespace velmora::test {
@@ -57,6 +62,58 @@ class SaveTest : public QObject {
     QCOMPARE(f.LastMessage(2), QStringLiteral("Close program"));
     QCOMPARE(f.MessageTexts(3).at(f.MessageTexts(3).size() - 2), QStringLiteral("not saved"));
     QCOMPARE(ReadBytes(src), before);
+  }
+
+  // The save question on Close, Exit and closing the window: Cancel keeps the program open and
+  // changed, and writes nothing.
+  void CancelKeepsTheProgramOpenAndChanged() {
+    for (const char* item : {"mnuClose", "mnuExit", ""}) {
+      GuiFixture f;
+      const auto src = f.WriteProgram("keep", MotionProgram("keep", 4));
+      const std::string before = ReadBytes(src);
+      f.Start();
+      LoadAndChange(f, QStringLiteral("keep.src"));
+      bool ended = false;
+      f.editor().on_end = [&ended] { ended = true; };
+      f.dialogs.yes_no_cancel = {Answer::kCancel};
+      if (*item)
+        f.ChooseMenuItem(0, {item});
+      else
+        f.editor().close();
+      QVERIFY2(f.dialogs.yes_no_cancel.empty(), item);
+      QVERIFY2(!ended, item);
+      QVERIFY(f.editor().isVisible());
+      QVERIFY(f.program->loaded());
+      QVERIFY(HasChanges(*f.program));
+      QCOMPARE(ReadBytes(src), before);
+      // Yes then saves and closes.
+      f.dialogs.yes_no_cancel = {Answer::kYes};
+      if (*item)
+        f.ChooseMenuItem(0, {item});
+      else
+        f.editor().close();
+      QVERIFY2(std::string(item) == "mnuClose" ? !f.program->loaded() : ended, item);
+      QCOMPARE(f.dialogs.asked.back(), std::string("Save the changes?"));
+      QVERIFY(ReadBytes(src) != before);
+    }
+  }
+
+  // The desktop's question offers Yes, No and Cancel; Esc is Cancel, never No.
+  void EscapeInTheQuestionCancels() {
+    MessageBoxDialogs dialogs;
+    int buttons = 0;
+    std::function<void()> press_escape = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) {
+        QTimer::singleShot(0, press_escape);
+        return;
+      }
+      buttons = static_cast<int>(box->buttons().size());
+      QTest::keyClick(box, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, press_escape);
+    QCOMPARE(dialogs.AskYesNoCancel("Save the changes?", "Save"), Answer::kCancel);
+    QCOMPARE(buttons, 3);
   }
 
   void SaveThroughTheControllerKeepsEmptyLines() {

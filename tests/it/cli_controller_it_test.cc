@@ -2,7 +2,10 @@
 // controller with --controller.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/strings.h"
+#include "controller/line_connection.h"
 #include "it/sim_fixture.h"
 
 namespace velmora::it {
@@ -70,12 +73,58 @@ TEST_F(CliControllerTest, CtlRefusalsAndUsage) {
       << run.err;
   run = Cli({"ctl", "get", "NONE.SRC"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Contains(run.err, "MODULE_NOT_FOUND")) << run.err;
+  EXPECT_EQ(run.err, "velmora-cli ctl get: NONE.SRC: no such file on the controller\n");
   EXPECT_EQ(Cli({"ctl"}).exit_code, 2);
   EXPECT_EQ(Cli({"ctl", "set", "ONLYNAME"}).exit_code, 2);
-  run = Cli({"--controller", "127.0.0.1:1", "ctl", "show", "$PRO_STATE1"});
+  run = Cli({"ctl", "select", "weld_seam"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(run.err.starts_with("velmora-cli: no controller at 127.0.0.1:1")) << run.err;
+  EXPECT_EQ(run.err,
+            "velmora-cli ctl select: \"weld_seam\" is not a program file name (NAME.src)\n");
+  run = Cli({"ctl", "select", "weld_seam.src"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Contains(run.err, "MODULE_NOT_FOUND")) << run.err;
+}
+
+// A controller that cannot be reached says why: nothing listening, an address that is none, a
+// controller with no room for another connection.
+TEST_F(CliControllerTest, ConnectionFailuresSayWhy) {
+  std::vector<std::unique_ptr<LineConnection>> holders;
+  struct Case {
+    std::string address;
+    std::string err;
+  } cases[] = {
+      {"127.0.0.1:1",
+       "velmora-cli: no link to the controller: cannot connect to 127.0.0.1:1: Connection "
+       "refused\n"},
+      {"nonsense",
+       "velmora-cli: no link to the controller: malformed controller address \"nonsense\" "
+       "(expected host:port)\n"},
+      {sim_.address(),
+       "velmora-cli: no link to the controller: the controller refused the connection: the "
+       "controller serves at most 64 connections (TOO_MANY_CONNECTIONS)\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.address == sim_.address()) {
+      // 64 clients that hold a service fill the controller's table.
+      for (int i = 0; i < 64; ++i) {
+        holders.push_back(std::make_unique<LineConnection>());
+        std::string reason;
+        ASSERT_TRUE(holders.back()->Connect(sim_.address(), std::chrono::seconds(5), &reason));
+        ASSERT_TRUE(holders.back()
+                        ->Call({{"service", "var"}, {"op", "create"}, {"args", {{"client", "t"}}}},
+                               std::chrono::seconds(5), &reason)
+                        .has_value())
+            << reason;
+      }
+    }
+    for (const char* verb : {"--controller", "ctl"}) {
+      ProgramRun run = std::string(verb) == "ctl"
+                           ? Cli({"--controller", c.address, "ctl", "show", "$PRO_STATE1"})
+                           : Cli({"--controller", c.address, "view", "PROG1.src"});
+      EXPECT_EQ(run.exit_code, 1) << c.address;
+      EXPECT_EQ(run.err, c.err) << verb;
+    }
+  }
 }
 
 TEST_F(CliControllerTest, LoadAndSaveThroughTheController) {
@@ -98,6 +147,15 @@ TEST_F(CliControllerTest, LoadAndSaveThroughTheController) {
   EXPECT_EQ(ReadBytes(dat), dat_before);  // loaded and saved without edits: unchanged
   EXPECT_EQ(ReadBytes(src), Crlf("DEF PROG1()\nPTP XP1\nEND\n"));
   EXPECT_TRUE(Contains(sim_.Ctl({"state"}).out, "SPS.SUB")) << "control level restarted";
+  EXPECT_TRUE(Contains(run.err, "--out is not used: the pair goes back to the controller"))
+      << run.err;
+
+  // Through the controller no --out is needed; the save's status decides the exit code.
+  run = Cli({"--controller", "shift", "PROG1.src", "--mode", "Base", "--offset",
+             "{X 10,Y 0,Z 0,A 0,B 0,C 0}"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, "shift: 0 points shifted")) << run.err;  // no motion fold
+  EXPECT_TRUE(Contains(run.err, "[020] Save: saved")) << run.err;
 
   run = Cli({"--controller", "view", "NONE.src"});
   EXPECT_EQ(run.exit_code, 1);
@@ -107,6 +165,14 @@ TEST_F(CliControllerTest, LoadAndSaveThroughTheController) {
   EXPECT_TRUE(Contains(run.err, "No data file (.dat) found")) << run.err;
   run = Cli({"--controller", "view", "MAKRO7.SRC"});  // a macro needs no data file
   EXPECT_EQ(run.exit_code, 0) << run.err;
+  // ... and gets none written when it is saved.
+  const std::string makro_dat = "DEFDAT MAKRO7\r\nDECL INT KEEP=1\r\nENDDAT\r\n";
+  test::TempDir extra;
+  std::filesystem::copy_file(extra.Write("MAKRO7.DAT", makro_dat),
+                             cell_ / "NOXA/R1/PROGRAM/MAKRO7.DAT");
+  run = Cli({"--controller", "save", "MAKRO7.SRC"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadBytes(cell_ / "NOXA/R1/PROGRAM/MAKRO7.DAT"), makro_dat);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/strings.h"
 #include "commands/files/program_files.h"
 #include "commands/files/start_load.h"
+#include "commands/save/save_program.h"
 #include "it/client_fixture.h"
 #include "program/program.h"
 #include "program/view_state.h"
@@ -95,9 +96,48 @@ TEST_F(ProgramFilesTest, ControllerFailureIsListedWithItsReason) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2].text, "<SelDat>");
   EXPECT_TRUE(Contains(lines[lines.size() - 2].result, "INJECTED_FAULT"));
-  EXPECT_EQ(lines.back().result, "<NoSrcFileFound> Prog2.src");
+  // A controller that failed is not reported as a missing file.
+  EXPECT_EQ(lines.back().result,
+            "<ControllerReadFailed> Prog2.src: call failed by the control interface "
+            "(INJECTED_FAULT): file, read");
   EXPECT_EQ(view.ViewText, view_text);
   EXPECT_EQ(program.SrcFileName, "PROG1.src");
+  // The file that is not there still is.
+  EXPECT_FALSE(start_load(program, view, source_, "NONE.src"));
+  EXPECT_EQ(context_.messages.lines().back().result, "<NoSrcFileFound> NONE.src");
+}
+
+class YesToAll : public SaveQuestions {
+ public:
+  bool AskYesNo(std::string_view, std::string_view) override { return true; }
+};
+
+// A save through the controller leaves no copies in the temporary folder, written or not, and
+// a failed write is reported with its own reason, not with that of a later call.
+TEST_F(ProgramFilesTest, SaveThroughTheControllerCleansUpAndReportsTheFailingWrite) {
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(start_load(program, view, source_, "PROG1.src"));
+  const fs::path temp = dir_.path() / "save-temp";
+  YesToAll yes;
+  SaveEnvironment env{context_, {}, temp, false, &yes, nullptr};
+  for (bool fail : {false, true}) {
+    if (fail) {
+      ASSERT_EQ(sim_.Ctl({"fault", "fail", "100"}).exit_code, 0);
+    }
+    SaveProgram(program, env);
+    const std::string result = context_.messages.lines().back().result;
+    if (fail) {
+      EXPECT_EQ(result,
+                "<not> <saved>: call failed by the control interface (INJECTED_FAULT): file, "
+                "write");
+    } else {
+      EXPECT_EQ(result, "<saved>");
+    }
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_empty(temp, ec)) << (fail ? "failed save" : "save");
+  }
+  ASSERT_EQ(sim_.Ctl({"fault", "clear"}).exit_code, 0);
 }
 
 }  // namespace

@@ -88,6 +88,14 @@ TEST_F(SimProtocolTest, MalformedRequestsAreAnsweredWithAnError) {
     ASSERT_TRUE(answer.has_value()) << c.line;
     EXPECT_EQ(Cause(*answer), c.cause) << c.line;
   }
+  // Arguments nested far deeper than the protocol uses are refused before they are parsed.
+  const std::string deep =
+      "{\"id\": 1, \"service\": \"ctl\", \"op\": \"state\", \"args\": {\"a\": " +
+      std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}}\n";
+  auto answer = wire::ParseLine(Raw(deep));
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(Cause(*answer), "MALFORMED_REQUEST");
+  EXPECT_EQ((*answer)["error"]["bstrDBMessage"], "request nested deeper than 8 levels");
   // The connection that sent garbage still serves.
   EXPECT_EQ(
       Cause(wire::ParseLine(Raw("junk\n{\"id\": 2, \"service\": \"ctl\", \"op\": \"state\"}\n"))
@@ -118,7 +126,11 @@ TEST_F(SimProtocolTest, PathsStayInsideTheCell) {
   dir_.Write("outside/secret.txt", "secret\r\n");
   fs::create_directory_symlink(dir_.path() / "outside", cell_ / "NOXA/R1/PROGRAM/OUT");
   fs::create_symlink(dir_.path() / "outside/secret.txt", cell_ / "NOXA/R1/PROGRAM/LINK.SRC");
+  // A link that stays inside the cell would still name a file a second time.
+  fs::create_directory_symlink(cell_ / "NOXA/R1/PROGRAM", cell_ / "NOXA/R1/ALIAS");
   const char* refused[] = {
+      "NOXA:\\R1\\ALIAS\\PROG1.SRC",
+      "NOXA:\\R1\\ALIAS\\",
       "NOXA:\\R1\\..\\..\\..\\outside\\secret.txt",
       "NOXA:\\R1\\PROGRAM\\OUT\\secret.txt",
       "NOXA:\\R1\\PROGRAM\\LINK.SRC",
@@ -165,6 +177,43 @@ TEST_F(SimProtocolTest, WritesReplaceFilesWhole) {
                        {{"path", "NOXA:\\R1\\NEWDIR\\X.SRC"}, {"data", Base64Encode("x")}})),
             "FILE_NOT_FOUND");
   EXPECT_FALSE(fs::exists(cell_ / "NOXA/R1/NEWDIR"));
+}
+
+// What a killed write left in the cell is removed when the simulator starts, and never listed.
+TEST_F(SimProtocolTest, StartRemovesCopiesOfKilledWrites) {
+  const fs::path leftover = dir_.Write("cell/NOXA/R1/PROGRAM/.PROG1.DAT.new-12345", "half");
+  const fs::path young = dir_.Write("cell/NOXA/R1/USER/.USERPROG.SRC.new-7", "half");
+  fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  json list = Call("file", "list", {{"path", "NOXA:\\R1\\"}, {"flags", {0, 5}}});
+  for (const auto& name : list["result"]["names"])
+    EXPECT_FALSE(Contains(name.get<std::string>(), ".new-")) << name;
+  SimProcess second(cell_);
+  ASSERT_FALSE(second.address().empty());
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(young));  // may belong to a write in progress
+}
+
+// Clients that connect and never send a byte do not lock the others out.
+TEST_F(SimProtocolTest, SilentConnectionsDoNotLockOutAClient) {
+  std::string host;
+  uint16_t port = 0;
+  wire::SplitAddress(sim_.address(), &host, &port);
+  std::vector<int> silent;
+  for (int i = 0; i < 70; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) silent.push_back(fd);
+  }
+  LineConnection late;
+  std::string reason;
+  ASSERT_TRUE(late.Connect(sim_.address(), seconds(5), &reason)) << reason;
+  auto answer = late.Call({{"service", "ctl"}, {"op", "state"}}, seconds(5), &reason);
+  EXPECT_TRUE(answer.has_value() && answer->contains("result")) << reason;
+  EXPECT_TRUE(Call("ctl", "state", json::object()).contains("result"));
+  for (int fd : silent) close(fd);
 }
 
 TEST(SimProcessTest, ListensOnLoopbackOnly) {

@@ -89,6 +89,21 @@ TEST(CartesianComponents, ZerosForAxisValues) {
   EXPECT_EQ(CartesianComponents("XHOME={A1 10,A2 20,A3 0,A4 0,A5 0,A6 0}"), Pose6{});
 }
 
+TEST(CartesianComponents, ACommentAfterTheValueIsNoPartOfIt) {
+  struct Case {
+    std::string text;
+    Pose6 pose;
+  } cases[] = {
+      {"XP1={X 1,Y 2,Z 3,A 4,B 5,C 6} ; TURN A1 FIRST", {1, 2, 3, 4, 5, 6}},
+      {"XP1={X 1,Y 2,Z 3,A 4,B 5,C 6,S 2,T 3} ; NEXT, X 9,", {1, 2, 3, 4, 5, 6}},
+      {"XP1={X 1,Y 2,Z 3} ; C 45,", {1, 2, 3, 0, 0, 0}},
+      {"XHOME={A1 0,A2 -90} ; X 5,", {}},
+      {"{E6POS: X 1, Y 2, Z 3, A 4, B 5, C 6}", {1, 2, 3, 4, 5, 6}},
+      {"XP1={X 1,Y 2", {1, 0, 0, 0, 0, 0}},  // no closing brace: to the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(CartesianComponents(c.text), c.pose) << c.text;
+}
+
 TEST(AggregateTexts, ValueAfterEqualsControllerValueAndFrame) {
   EXPECT_EQ(ValueAfterEquals("XP1 = {X 1} "), "{X 1}");
   EXPECT_EQ(ValueAfterEquals("no equals"), "");
@@ -111,6 +126,8 @@ TEST(AppendPositionDecl, ChoosesTypeFromComponents) {
       {"XP9={A1 1,E1 0,E6 0}", "DECL E6AXIS XP9={A1 1,E1 0,E6 0}"},
       {"XP9={A1 1,E1 0}", "DECL E3AXIS XP9={A1 1,E1 0}"},
       {"XP9={A1 1}", "DECL AXIS XP9={A1 1}"},
+      {"XP9={X 1,Y 2} ; A1 E1 E6 ", "DECL POS XP9={X 1,Y 2} ; A1 E1 E6 "},
+      {"XP9={A1 1} ; X ", "DECL AXIS XP9={A1 1} ; X "},
   };
   for (const Case& c : cases) {
     CommandEnv context;

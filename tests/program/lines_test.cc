@@ -70,10 +70,12 @@ TEST(NextLogicalLine, CutsStatementsCommentsAndWholeFolds) {
       {"three levels stay one logical line",
        ";FOLD 1\n;FOLD 2\n;FOLD 3\nx\n;ENDFOLD\n;ENDFOLD\n;ENDFOLD\ny\n",
        {";FOLD 1\n;FOLD 2\n;FOLD 3\n    x\n;ENDFOLD\n;ENDFOLD\n;ENDFOLD\n", "y\n"}},
-      {"fourth level starts a logical line of its own",
-       ";FOLD 1\n;FOLD 2\n;FOLD 3\n;FOLD 4\nx\n;ENDFOLD\ny\n;ENDFOLD\n;ENDFOLD\n;ENDFOLD\n",
-       {";FOLD 1\n;FOLD 2\n;FOLD 3\n", ";FOLD 4\n    x\n;ENDFOLD\n", "y\n", ";ENDFOLD\n",
-        ";ENDFOLD\n", ";ENDFOLD\n"}},
+      {"deeper levels stay in their top-level fold",
+       ";FOLD 1\n;FOLD 2\n;FOLD 3\n;FOLD 4\n;FOLD 5\nx\n;ENDFOLD\n;ENDFOLD\ny\n;ENDFOLD\n"
+       ";ENDFOLD\n;ENDFOLD\nz\n",
+       {";FOLD 1\n;FOLD 2\n;FOLD 3\n;FOLD 4\n;FOLD 5\n    x\n;ENDFOLD\n;ENDFOLD\n    y\n"
+        ";ENDFOLD\n;ENDFOLD\n;ENDFOLD\n",
+        "z\n"}},
       {"stray ENDFOLD kept", "a\n;ENDFOLD\nb\n", {"a\n", ";ENDFOLD\n", "b\n"}},
       {"unclosed fold keeps its lines", ";FOLD open\nx", {";FOLD open\n    x\n"}},
   };

@@ -132,6 +132,28 @@ TEST(LoadProgramIntoView, SaveGivesTheNormalisedLayoutAndKeepsHighBytes) {
   EXPECT_EQ(BuildDatText(again), dat);
 }
 
+TEST(LoadProgramIntoView, CommentsAndNamesOnDataLinesDoNotHidePoints) {
+  const std::string src = Crlf(
+      "DEF pick( )\n;FOLD PTP P1 Vel=100 % PDAT1;%{PE}%MZEVOTPBASIS,%P 1:PTP, 2:P1, 7:PDAT1\n"
+      "PTP XP1\n;ENDFOLD\nEND\n");
+  const std::string dat = Crlf(
+      "DEFDAT PICK_POS PUBLIC\n"
+      "DECL E6POS XP1={X 1.5,Y 2,Z 3,A 4,B 5,C 6} ; NEXT: turn A1 first\n"
+      "DECL E6POS MP1={X 1,Y 2,Z 3,A 4,B 5,C 6} ; NEXT\n"
+      "DECL FDAT FP1={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}\n"
+      "DECL PDAT PPDAT1={VEL 100.0,ACC 100.0,APO_DIST 100.0}\nENDDAT\n");
+  CommandEnv context;
+  Program program;
+  ViewState view;
+  ASSERT_TRUE(LoadProgramIntoView(program, view, context, dat, src));
+  const LineRecord& ptp = program.Record(2);
+  EXPECT_EQ(ptp.Point1Decl, "XP1={X 1.5,Y 2,Z 3,A 4,B 5,C 6} ; NEXT: turn A1 first");
+  EXPECT_EQ(ptp.Pos1, (Pose6{1.5, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(ptp.MasterName1, "MP1");
+  // The data list keeps its layout: DEFDAT first, declarations after it.
+  EXPECT_EQ(BuildDatText(program) + "\r\n", dat);
+}
+
 std::string LfOnly(const std::string& text) {
   std::string out;
   for (char c : text) {

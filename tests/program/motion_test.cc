@@ -86,6 +86,9 @@ TEST(UserPointName, ReadsTheBody) {
       {"LIN XS2", "XS2", "XS2"},
       {"CIRC XS3, XS4 CA 90", "XS3", "XS4"},
       {"CIRC XS3 ,  XS4", "XS3", "XS4"},
+      {"CIRC XS3, XS4, CA 90", "XS3", "XS4"},  // the comma before further parameters
+      {"CIRC XS3,XS4,CA 90", "XS3", "XS4"},
+      {"CIRC XS3, XS4\tC_DIS", "XS3", "XS4"},
       {"CIRC XS3", "XS3", ""},
       {"CIRC XS3\r\nA=1,2", "XS3", ""},  // the points stand on the CIRC line
       {"WAIT SEC 1", "", ""},

@@ -1,5 +1,6 @@
 #include "sim/arm_kinematics.h"
 
+#include <cmath>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,49 @@ TEST(ArmKinematicsTest, UnreachableAndOutOfLimitPosesHaveNoSolution) {
                                                {180, 45, 156, 185, 120, 350}});
   Transform behind = wide.Forward({175, -90, 90, 0, 30, 0});
   EXPECT_FALSE(arm.Inverse(behind, {0, -90, 90, 0, 0, 0}, 0, std::nullopt));
+}
+
+// A pose as a position text carries it: six decimals.
+Transform AsText(const Transform& pose) {
+  Frame frame = ToFrame(pose);
+  for (double& v : frame) v = std::round(v * 1e6) / 1e6;
+  return ToTransform(frame);
+}
+
+// Poses that FORWARD produced with axis 5 at 0 (axes 4 and 6 in line), read back from their
+// text: INVERSE finds axes with the same status and turn that reach the same pose.
+TEST(ArmKinematicsTest, WristSingularPosesRoundTripWithStatusAndTurn) {
+  ArmKinematics arm;
+  const Axes rows[] = {
+      {10, -80, 95, 0, 0, 30},         {10, -80, 95, -30, 0, 50},   {-20, -60, 100, 40, 0, -70},
+      {0, -90, 90, 0, 0, 0},           {30, -45, 60, -100, 0, 120}, {0, -90, 90, 170, 0, -170},
+      {-150, -100, 120, -60, 0, -300}, {45, -30, 30, 90, 0, 250},
+  };
+  for (const Axes& axes : rows) {
+    const Status status = arm.StatusOf(axes);
+    const Transform pose = AsText(arm.Forward(axes));
+    for (const Axes& start : {Axes{0, -90, 90, 0, 0, 0}, axes, Axes{0, -90, 90, 120, 0, 0}}) {
+      auto back = arm.Inverse(pose, start, status.s, status.t);
+      ASSERT_TRUE(back.has_value()) << axes[3] << " " << axes[5] << " from " << start[3];
+      EXPECT_EQ(arm.StatusOf(*back).s, status.s);
+      EXPECT_EQ(arm.StatusOf(*back).t, status.t) << axes[3] << " " << axes[5];
+      EXPECT_LT(PoseDistance(arm.Forward(*back), pose), 1e-3);
+    }
+  }
+}
+
+TEST(ArmKinematicsTest, LimitsOfAnAxis) {
+  AxisLimits soft;
+  EXPECT_EQ(soft.Outside({0, -90, 90, 0, 0, 0}), -1);
+  EXPECT_EQ(soft.Outside({192, -90, 90, 0, 0, 0}), 0);
+  EXPECT_EQ(soft.Outside({0, -90, 90, 0, -121, 0}), 4);
+  EXPECT_EQ(soft.Outside({0, -90, 90, 0, 0, std::nan("")}), 5);
+  AxisLimits narrow = soft;
+  narrow.high[0] = 20;
+  narrow.low[1] = -200;  // beyond the mechanical range: the mechanics still stop it
+  AxisLimits both = narrow.Within(MechanicalLimits());
+  EXPECT_EQ(both.high[0], 20);
+  EXPECT_EQ(both.low[1], MechanicalLimits().low[1]);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // Reverse path: the clipboard's motions inserted so that the robot travels the copied path
 // backwards. A path M1->P1, ..., Mn->Pn comes out as Mn->Pn (when the robot is not already at
 // Pn), Mn->P(n-1), M(n-1)->P(n-2), ..., M2->P1: each motion keeps its kind and parameters and
-// moves to the point before its own, under a new name.
+// moves to the point before its own, under a new name. HOME keeps its own motion and name.
 #include <optional>
 #include <vector>
 
 #include "base/command_env.h"
 #include "base/message_numbers.h"
+#include "base/strings.h"
 #include "commands/edit/clipboard_commands.h"
 #include "commands/edit/pasted_motion.h"
 #include "commands/edit/record_range.h"
@@ -40,6 +41,20 @@ bool BlockHoldsCirc(const Program& program, RecordRange marked_block) {
 
 std::string ValueOf(const LineRecord& entry) {
   return ValueAfterEquals(entry.Point1Decl);
+}
+
+bool IsHomeMotion(const LineRecord& entry) {
+  return EqualsNoCase(entry.Point1Name, "XHOME");
+}
+
+// The record that takes the robot to the point of `target` when the path behind it was
+// travelled with `previous`: the previous motion, moved to the target's point under a new name.
+// HOME is never renamed: a HOME motion stays the move to HOME, and HOME is reached by its own
+// motion, so every point of the path is visited once.
+LineRecord MotionTo(Program& program, CommandEnv& env, const LineRecord* previous, const LineRecord& target,
+                    PasteNames& names) {
+  const bool own = previous == nullptr || IsHomeMotion(*previous) || IsHomeMotion(target);
+  return RenamedMotion(program, env, own ? target : *previous, ValueOf(target), names);
 }
 
 }  // namespace
@@ -87,7 +102,7 @@ Outcome ReversePath(Program& program, RecordRange marked_block, int current_line
       if (!IsPathMotion(before)) {
         inserted.push_back(UnchangedCopy(before));
       } else {
-        inserted.push_back(RenamedMotion(program, context, last, ValueOf(before), names));
+        inserted.push_back(MotionTo(program, context, &last, before, names));
         previous = n - 2;
       }
     }
@@ -113,8 +128,7 @@ Outcome ReversePath(Program& program, RecordRange marked_block, int current_line
       inserted.push_back(UnchangedCopy(entry));
       continue;
     }
-    const LineRecord& motion = previous ? c[*previous] : entry;
-    inserted.push_back(RenamedMotion(program, context, motion, ValueOf(entry), names));
+    inserted.push_back(MotionTo(program, context, previous ? &c[*previous] : nullptr, entry, names));
     previous = k;
   }
 

@@ -12,8 +12,9 @@ namespace velmora {
 namespace {
 
 // Lists the refusal; with the controller's reason when the controller failed.
+// `name` is shown after the text; `file` is the file that could not be read.
 void Refuse(const FileSource& source, std::string_view key, std::string_view name,
-            bool controller_failed) {
+            std::string_view file, bool controller_failed) {
   CommandEnv& context = source.context;
   if (controller_failed) {
     context.AddMessage(context.AssistantText("SelDat"), msg::kError,
@@ -21,6 +22,12 @@ void Refuse(const FileSource& source, std::string_view key, std::string_view nam
   }
   std::string result = context.AssistantText(key);
   if (!name.empty()) result += " " + std::string(name);
+  // A controller that failed (not one that lacks the file) is not reported as a missing file.
+  const std::string& cause = controller_failed ? context.zintra->LastErrorCause() : std::string();
+  if (controller_failed && cause != "MODULE_NOT_FOUND" && cause != "FILE_NOT_FOUND") {
+    result = context.AssistantTextWithParam("ControllerReadFailed", file) + ": " +
+             context.zintra->LastErrorReason();
+  }
   context.AddMessage(context.AssistantText("Editor"), msg::kError, result);
 }
 
@@ -36,15 +43,16 @@ Outcome start_load(Program& program, ViewState& view, const FileSource& source,
   const std::string dat_name = base + ".dat";
 
   std::string src_text, dat_text;
-  if (!GetThisFile(source, src_name, src_text) || src_text.empty()) {
-    Refuse(source, "NoSrcFileFound", src_name, source.connected());
+  const bool src_read = GetThisFile(source, src_name, src_text);
+  if (!src_read || src_text.empty()) {
+    Refuse(source, "NoSrcFileFound", src_name, src_name, source.connected() && !src_read);
     return scope.Failed();
   }
   const bool makro = Contains(ToUpper(base), "MAKRO");
   bool dat_read = true;
   if (!Contains(ToUpper(dat_name), "MAKRO")) dat_read = GetThisFile(source, dat_name, dat_text);
   if (!makro && dat_text.empty()) {
-    Refuse(source, "NoDatFileFound", "", source.connected() && !dat_read);
+    Refuse(source, "NoDatFileFound", "", dat_name, source.connected() && !dat_read);
     return scope.Failed();
   }
   ReadUserMotionCommands(program);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/outcome.h"
+#include "base/textfile.h"
 
 namespace velmora {
 
@@ -27,6 +28,7 @@ struct SaveEnvironment {
   bool only_tts_mode = false;
   SaveQuestions* questions = nullptr;
   std::function<void(bool busy)> show_busy;  // the hourglass pointer
+  ReplaceFileStep replace_file = {};         // puts a written disk file in place (tests fail it)
 
   bool connected() const;
 };
@@ -34,7 +36,9 @@ struct SaveEnvironment {
 // `SaveProgram`: asks, stops the interpreters, writes the data and the source file, restarts
 // the control level and reports with message "020". A refused question writes nothing
 // (cancelled). A write that fails is reported as not saved (failed), and the program keeps its
-// changes.
+// changes. The pair is written as one unit (either both files hold their new text or both stay
+// as they were); a write-protected pair on disk is refused. A program loaded without a data file
+// gets none written. Ok when the pair was written.
 Outcome SaveProgram(Program& program, const SaveEnvironment& env);
 
 // `WriteSourceFile` and `WriteDataFile`: `name` and ".src"/".dat" to the controller (beside the

@@ -62,14 +62,18 @@ std::optional<std::pair<Setup, Setup>> ReadConfig(std::string_view config) {
   return std::make_pair(setups[0], setups[1]);
 }
 
+// The flange in the robot root, from a point and back (geometry/frame.h): #BASE
+// BASE : P = ROBROOT : FLANGE : TOOL; #TCP ROBROOT : FLANGE : BASE : P = TOOL.
 Transform FlangeOf(const Setup& s, const Transform& point) {
-  Transform p = s.tcp ? point.inverse(Eigen::Isometry) : point;
-  return s.root.inverse(Eigen::Isometry) * s.base * p * s.tool.inverse(Eigen::Isometry);
+  const Transform root_inverse = s.root.inverse(Eigen::Isometry);
+  if (s.tcp)
+    return root_inverse * s.tool * point.inverse(Eigen::Isometry) * s.base.inverse(Eigen::Isometry);
+  return root_inverse * s.base * point * s.tool.inverse(Eigen::Isometry);
 }
 
 Transform PointOf(const Setup& s, const Transform& flange) {
-  Transform p = s.base.inverse(Eigen::Isometry) * s.root * flange * s.tool;
-  return s.tcp ? p.inverse(Eigen::Isometry) : p;
+  if (s.tcp) return (s.root * flange * s.base).inverse(Eigen::Isometry) * s.tool;
+  return s.base.inverse(Eigen::Isometry) * s.root * flange * s.tool;
 }
 
 }  // namespace
@@ -78,7 +82,8 @@ void chg_pos_SIRL_file(std::string& buffer, std::string_view points, std::string
   auto setups = ReadConfig(config);
   std::optional<std::string> result;
   if (setups) {
-    const auto& [from, to] = *setups;
+    const Setup& from = setups->first;
+    const Setup& to = setups->second;
     result = TransformPositionValues(points, [&](const PositionValue& value) {
       if (value.kind == PositionKind::kAxis) return std::optional<std::string>(value.aggregate);
       Frame moved = RoundedFrame(ToFrame(PointOf(to, FlangeOf(from, ToTransform(value.frame)))));

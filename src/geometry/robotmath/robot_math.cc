@@ -14,16 +14,24 @@ double Rounded(double v) {
   return r == 0.0 ? 0.0 : r;  // no "-0"
 }
 
+// An angle rounded as above and kept in (-180, 180]: rounding can carry a hair above -180 onto
+// -180, which is written as the half turn +180.
+double RoundedAngle(double degrees) {
+  double r = Rounded(degrees);
+  return r <= -180.0 ? r + 360.0 : r;
+}
+
 bool HasRotation(const Frame& f) {
   return f.a != 0.0 || f.b != 0.0 || f.c != 0.0;
 }
 
-// A pose shifted in the axes of the frame it is expressed in (see ShiftInBase).
-Transform ShiftedInParentAxes(const Transform& pose, const Transform& offset) {
-  Transform out = pose;
-  out.translation() += offset.translation();
-  out.linear() = offset.linear() * pose.linear();
-  return out;
+// The offset as a motion of the world: its rotation about world-parallel axes through `pivot`,
+// then its translation. Without rotation this is the offset itself.
+Transform OffsetAbout(const Transform& offset, const Eigen::Vector3d& pivot) {
+  Transform t = Transform::Identity();
+  t.linear() = offset.linear();
+  t.translation() = pivot + offset.translation() - offset.linear() * pivot;
+  return t;
 }
 
 Frame Unpack(double x, double y, double z, double a, double b, double c) {
@@ -42,7 +50,8 @@ void Pack(const Frame& f, double& x, double& y, double& z, double& a, double& b,
 }  // namespace
 
 Frame RoundedFrame(const Frame& f) {
-  return {Rounded(f.x), Rounded(f.y), Rounded(f.z), Rounded(f.a), Rounded(f.b), Rounded(f.c)};
+  return {Rounded(f.x),      Rounded(f.y), Rounded(f.z),
+          RoundedAngle(f.a), Rounded(f.b), RoundedAngle(f.c)};
 }
 
 Frame ShiftFrameInBase(const Frame& point, const Frame& offset) {
@@ -53,9 +62,9 @@ Frame ShiftFrameInBase(const Frame& point, const Frame& offset) {
   if (HasRotation(offset)) {
     Eigen::Vector3d abc = AbcFromRotation(RotationFromAbc(offset.a, offset.b, offset.c) *
                                           RotationFromAbc(point.a, point.b, point.c));
-    out.a = Rounded(abc[0]);
+    out.a = RoundedAngle(abc[0]);
     out.b = Rounded(abc[1]);
-    out.c = Rounded(abc[2]);
+    out.c = RoundedAngle(abc[2]);
   }
   return out;
 }
@@ -64,17 +73,18 @@ Frame ShiftFrameInTool(const Frame& point, const Frame& offset) {
   return RoundedFrame(ToFrame(ToTransform(point) * ToTransform(offset)));
 }
 
-Frame ShiftFrameInWorld(int32_t mode, const Frame& base, const Frame& offset, const Frame& point) {
-  Transform world_base = ToTransform(base);
-  Transform shift = ToTransform(offset);
+Frame ShiftFrameInWorld(int32_t mode, const Frame& fixed, const Frame& offset, const Frame& point) {
+  const Transform world_fixed = ToTransform(fixed);
+  const Transform p = ToTransform(point);
   if (mode == kIpoTcp) {
-    Transform workpiece = world_base * ToTransform(point).inverse(Eigen::Isometry);
-    Transform moved = ShiftedInParentAxes(workpiece, shift);
-    return RoundedFrame(ToFrame(moved.inverse(Eigen::Isometry) * world_base));
+    // The workpiece on the flange stands at fixed : P^-1; it turns about the tool centre point.
+    const Transform shift = OffsetAbout(ToTransform(offset), world_fixed.translation());
+    const Transform workpiece = shift * world_fixed * p.inverse(Eigen::Isometry);
+    return RoundedFrame(ToFrame(workpiece.inverse(Eigen::Isometry) * world_fixed));
   }
-  Transform tool = world_base * ToTransform(point);
-  Transform moved = ShiftedInParentAxes(tool, shift);
-  return RoundedFrame(ToFrame(world_base.inverse(Eigen::Isometry) * moved));
+  const Transform tcp = world_fixed * p;
+  const Transform shift = OffsetAbout(ToTransform(offset), tcp.translation());
+  return RoundedFrame(ToFrame(world_fixed.inverse(Eigen::Isometry) * shift * tcp));
 }
 
 bool FrameFromThreePoints(const Eigen::Vector3d& p1, const Eigen::Vector3d& p2,

@@ -5,8 +5,8 @@
 // as six doubles overwritten in place. Nothing is returned and nothing fails; a result is rounded
 // to 1e-9 (mm or degrees) so that an exact input gives an exact text back.
 //
-// Mode: the point's interpolation mode, 0 "#BASE" (tool on the flange, base fixed in the cell),
-// 1 "#TCP" (tool fixed in the cell, base carried by the robot), -1 anything else (taken as 0).
+// Mode: the point's interpolation mode, 0 "#BASE", 1 "#TCP", -1 anything else (taken as 0);
+// what each means is stated in geometry/frame.h.
 #include <cstdint>
 
 #include "geometry/frame.h"
@@ -28,14 +28,16 @@ void ShiftInBase(int32_t mode, double ox, double oy, double oz, double oa, doubl
 void ShiftInTool(int32_t mode, double ox, double oy, double oz, double oa, double ob, double oc,
                  double& x, double& y, double& z, double& a, double& b, double& c);
 
-// The offset is meant in world axes; the point is given in the base frame (bx..bc, F_WORLD_BASE)
-// and is returned in it. What moves is what the robot carries:
-//  - #BASE (and -1): the tool. Its world pose Base : P is shifted as ShiftInBase shifts a point
-//    (translation in world axes, rotation about world-parallel axes through the TCP), then
+// The offset is meant in world axes. The six frame values (bx..bc) are the point's reference
+// that stands fixed in the cell (geometry/frame.h, "Interpolation mode"): with #BASE (and -1) the
+// base F_WORLD_BASE, with #TCP the fixed tool F_WORLD_TOOL. What moves is what the robot carries,
+// turned about the tool centre point in the world (world-parallel axes) and then translated:
+//  - #BASE: the tool. Its world pose Base : P is shifted as ShiftInBase shifts a point, then
 //    expressed in the base again. With a null base frame this equals ShiftInBase.
-//  - #TCP: the workpiece frame on the flange. The point is the fixed tool seen from the
-//    workpiece, so the workpiece stands at Base : P^-1 in the world; that frame is shifted the
-//    same way and the point becomes (shifted workpiece)^-1 : Base.
+//  - #TCP: the workpiece on the flange, which stands at Tool : P^-1 in the world; the point
+//    becomes (shifted workpiece)^-1 : Tool.
+// In both modes every flange pose F becomes O_c * F (O_c: the offset's rotation about the tool
+// centre point c, then its translation), so an offset without rotation moves the flange by O*F.
 void ShiftInWorld(int32_t mode, double bx, double by, double bz, double ba, double bb, double bc,
                   double ox, double oy, double oz, double oa, double ob, double oc, double& x,
                   double& y, double& z, double& a, double& b, double& c);
@@ -52,11 +54,12 @@ bool FrameFromPoints(double x1, double y1, double z1, double a1, double b1, doub
 // The same on frames, for the routines built on them.
 Frame ShiftFrameInBase(const Frame& point, const Frame& offset);
 Frame ShiftFrameInTool(const Frame& point, const Frame& offset);
-Frame ShiftFrameInWorld(int32_t mode, const Frame& base, const Frame& offset, const Frame& point);
+Frame ShiftFrameInWorld(int32_t mode, const Frame& fixed, const Frame& offset, const Frame& point);
 // False when the points span no frame (see FrameFromPoints).
 bool FrameFromThreePoints(const Eigen::Vector3d& p1, const Eigen::Vector3d& p2,
                           const Eigen::Vector3d& p3, Frame* frame);
-// Rounds every value to 1e-9 (values beyond 1e6 are left as they are).
+// Rounds every value to 1e-9 (values beyond 1e6 are left as they are); A and C stay in
+// (-180, 180] after the rounding.
 Frame RoundedFrame(const Frame& f);
 
 }  // namespace velmora

@@ -159,6 +159,34 @@ TEST(CopyAndCut, MoreRecordsThanTheClipboardHoldsAreRefusedWhole) {
   EXPECT_EQ(clipboard.count(), kMaxClipboardRecords);
 }
 
+// True when every ";FOLD" line of the text is closed by its own ";ENDFOLD" line.
+bool FoldsBalanced(const std::string& src) {
+  int depth = 0;
+  for (std::string_view rest = src; !rest.empty();) {
+    const std::string line = ToUpper(Trim(PopLine(rest)));
+    if (line.starts_with(";FOLD")) ++depth;
+    if (line.starts_with(";ENDFOLD") && --depth < 0) return false;
+  }
+  return depth == 0;
+}
+
+TEST(CutAndDelete, EveryRecordOfDeeplyNestedFoldsGoesAsAWhole) {
+  const std::string src = Crlf(
+      "DEF deep( )\n;FOLD outer\n;FOLD 2\n;FOLD 3\n;FOLD 4\nWAIT SEC 1\n;ENDFOLD\n"
+      "WAIT SEC 2\n;ENDFOLD\n;ENDFOLD\n;ENDFOLD\nWAIT SEC 3\n;FOLD single\nA=1\n;ENDFOLD\nEND\n");
+  for (bool cut : {false, true}) {
+    Loaded probe(Crlf("DEFDAT DEEP\nENDDAT\n"), src);
+    for (int k = 2; k < probe.program.LineCount(); ++k) {
+      Loaded loaded(Crlf("DEFDAT DEEP\nENDDAT\n"), src);
+      Program& p = loaded.program;
+      loaded.view.CurrentLine = k;
+      Clipboard clipboard;
+      ASSERT_TRUE(cut ? test::Cut(loaded, clipboard, false) : test::Delete(loaded, false));
+      EXPECT_TRUE(FoldsBalanced(BuildSrcText(p))) << "record " << k << (cut ? " cut" : " deleted");
+    }
+  }
+}
+
 TEST(CutAndDelete, NothingCurrentDoesNothing) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;

@@ -118,6 +118,57 @@ TEST(ReversePath, AfterAStatementTheLastEntryGoesInAsItIs) {
   test::ExpectReloadsIntact(p);
 }
 
+// Records 2 PTP P1, 3 PTP HOME, 4 LIN P5, 5 END, with the data of kBasisDat.
+const std::string kHomeInPathSrc = test::Crlf(
+    "DEF basis_path( )\n"
+    ";FOLD PTP P1 CONT Vel=100 % PDAT1 Tool[1] Base[2];%{PE}%R 3.2.24,%MZEVOTPBASIS,%CMOVE,%VPTP,"
+    "%P 1:PTP, 2:P1, 3:C_PTP, 5:100, 7:PDAT1\nPDAT_ACT=PPDAT1\nFDAT_ACT=FP1\n"
+    "BAS (#PTP_PARAMS,100 )\nPTP XP1 C_PTP\n;ENDFOLD\n"
+    ";FOLD PTP HOME Vel=100 % DEFAULT;%{PE}%R 3.2.24,%MZEVOTPBASIS,%CMOVE,%VPTP,%P 1:PTP, 2:HOME, "
+    "3:, 5:100, 7:DEFAULT\nPDAT_ACT=PDEFAULT\nFDAT_ACT=FHOME\nBAS (#PTP_DAT,100 )\nPTP XHOME\n"
+    ";ENDFOLD\n"
+    ";FOLD LIN P5 Vel=0.2 m/s CPDAT3 Tool[1] Base[2];%{PE}%R 3.2.24,%MZEVOTPBASIS,%CMOVE,%VLIN,"
+    "%P 1:LIN, 2:P5, 3:, 5:0.2, 6:CPDAT3\nLDAT_ACT=LCPDAT3\nFDAT_ACT=FP5\n"
+    "BAS (#CP_PARAMS,0.2 )\nLIN XP5\n;ENDFOLD\n"
+    "END\n");
+
+TEST(ReversePath, HomeInThePathIsVisitedByItsOwnMotionAndEveryOtherPointStays) {
+  struct Case {
+    const char* name;
+    int copy_first, copy_last, current;
+    std::vector<Motion> inserted;
+  } cases[] = {
+      {"P1 then HOME, from P5: back to HOME, then P1",
+       2,
+       3,
+       4,
+       {{"PTP", "XHOME", "", "XHOME", "FHOME", "PPDAT2"},
+        {"PTP", "XP1", "", "XR0", "FR0", "PPDAT3"}}},
+      {"P1 then HOME, standing at HOME: P1", 2, 3, 3, {{"PTP", "XP1", "", "XR0", "FR0", "PPDAT2"}}},
+      {"HOME then P5, from P1: P5, then HOME",
+       3,
+       4,
+       2,
+       {{"LIN", "XP5", "", "XR0", "FR0", "LCPDAT4"},
+        {"PTP", "XHOME", "", "XHOME", "FHOME", "PPDAT2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded original(kBasisDat, kHomeInPathSrc);
+    Loaded loaded(kBasisDat, kHomeInPathSrc);
+    Program& p = loaded.program;
+    Clipboard clipboard;
+    loaded.view.BlockStart = c.copy_first, loaded.view.BlockEnd = c.copy_last + 1;
+    ASSERT_TRUE(test::Copy(loaded, clipboard, true));
+    loaded.view.CurrentLine = c.current;
+    ASSERT_TRUE(test::Reverse(loaded, clipboard, false));
+    const int count = static_cast<int>(c.inserted.size());
+    ASSERT_EQ(p.LineCount(), 5 + count);
+    ExpectMotions(Inserted(original.program, p, c.current + 1, count), c.inserted);
+    test::ExpectReloadsIntact(p);
+  }
+}
+
 TEST(ReversePath, ACutPathGoesBackUnchangedIntoAProgramWithoutPoints) {
   Loaded loaded(kBasisDat, kBasisSrc);
   Program& p = loaded.program;

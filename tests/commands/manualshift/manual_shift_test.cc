@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -172,6 +173,24 @@ TEST_F(ApplyManualShiftTest, BaseShiftMovesThePointAndItsMaster) {
   EXPECT_TRUE(f.program.Record(4).Modified);
 }
 
+TEST_F(ApplyManualShiftTest, UserCircleWithFurtherParametersShiftsBothPoints) {
+  std::string src = test::kUserSrc;
+  src.replace(src.find("CIRC XS3, XS4\r\n"), 15, "CIRC XS3, XS4, CA 90\r\n");
+  test::TempDir logs;
+  setenv("XDG_TEMPLATES_DIR", logs.path().c_str(), 1);
+  test::Loaded loaded(test::kUserDat, src);
+  Program& p = loaded.program;
+  ASSERT_EQ(p.Record(4).Point2Name, "XS4");
+  ManualShiftState state;
+  loaded.view.CurrentLine = 4;
+  ManualShiftFrame frame;
+  StartManualShift(p, loaded.view.Selection(), ShiftMode::kBase, state, loaded.context, &frame);
+  ManualShiftResult result;
+  ApplyManualShift(p, state, kXOnePointFive, loaded.context, &result);
+  EXPECT_NEAR(ComponentValue(FindPointDecl(nullptr, p.DatPositions(), "XS3"), "X "), 701.5, 1e-9);
+  EXPECT_NEAR(ComponentValue(FindPointDecl(nullptr, p.DatPositions(), "XS4"), "X "), 746.5, 1e-9);
+}
+
 TEST_F(ApplyManualShiftTest, AxisModeGoesThroughTheController) {
   Fixture f;
   f.view.CurrentLine = 5;  // LIN P2 {X 110,Y 200,Z 300,...}
@@ -180,8 +199,11 @@ TEST_F(ApplyManualShiftTest, AxisModeGoesThroughTheController) {
   EXPECT_EQ(result.offset, "{A1 1.5, A2 0, A3 -10, A4 0, A5 0, A6 0}");
   EXPECT_TRUE(result.shifted);
   EXPECT_EQ(result.report, "<Point> XP2 <shifted>");
-  ASSERT_FALSE(f.controller.requests.empty());
-  EXPECT_TRUE(Contains(f.controller.requests.front(), "{A1 1.5, A2 0, A3 -10, A4 0, A5 0, A6 0}"));
+  // The first kinematic request carries the offset (the shift reads the active frames first).
+  auto inverse = std::find_if(f.controller.requests.begin(), f.controller.requests.end(),
+                              [](const std::string& r) { return r.starts_with("INVERSE ("); });
+  ASSERT_NE(inverse, f.controller.requests.end());
+  EXPECT_TRUE(Contains(*inverse, "{A1 1.5, A2 0, A3 -10, A4 0, A5 0, A6 0}"));
   const std::string moved = FindPointDecl(nullptr, f.program.DatPositions(), "XP2");
   EXPECT_NEAR(ComponentValue(moved, "X "), 111.5, 1e-9) << moved;
   EXPECT_NEAR(ComponentValue(moved, "Z "), 290.0, 1e-9) << moved;

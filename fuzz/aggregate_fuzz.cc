@@ -1,0 +1,15 @@
+// libFuzzer target: an aggregate value parsed and written back.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz/fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string fault =
+      velmora::fuzz::CheckAggregate(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!fault.empty()) {
+    std::fprintf(stderr, "aggregate: %s\n", fault.c_str());
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,79 @@
+// Saving a program pair through the controller.
+#include <cstdlib>
+#include <optional>
+
+#include "base/command_env.h"
+#include "base/strings.h"
+#include "commands/files/start_load.h"
+#include "commands/save/save_program.h"
+#include "it/client_fixture.h"
+#include "program/program.h"
+#include "program/view_state.h"
+
+namespace velmora::it {
+namespace {
+
+using test::Crlf;
+using test::ReadBytes;
+
+class YesToAll : public SaveQuestions {
+ public:
+  bool AskYesNo(std::string_view, std::string_view) override { return true; }
+};
+
+class SaveProgramTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    if (const char* home = std::getenv("VELMORA_HOME")) old_home_ = home;
+    setenv("VELMORA_HOME", (dir_.path() / "home").c_str(), 1);
+    context_.zintra = &client_;
+  }
+  void TearDown() override {
+    if (old_home_)
+      setenv("VELMORA_HOME", old_home_->c_str(), 1);
+    else
+      unsetenv("VELMORA_HOME");
+  }
+  std::string LastResult() const { return context_.messages.lines().back().result; }
+
+  std::optional<std::string> old_home_;
+  CommandEnv context_;
+  FileSource source_{context_, dir_.path() / "unused"};
+  YesToAll yes_;
+  SaveEnvironment env_{context_, dir_.path() / "unused", dir_.path() / "temp", false, &yes_,
+                       nullptr};
+  Program program_;
+  ViewState view_;
+};
+
+TEST_F(SaveProgramTest, AMacroLeavesTheDataFileOfItsNameAlone) {
+  const std::string dat = Crlf("DEFDAT MAKRO7\nDECL INT KEEP=1\nENDDAT\n");
+  dir_.Write("cell/NOXA/R1/PROGRAM/MAKRO7.SRC", Crlf("DEF MAKRO7()\nTIP_DRESS()\nEND\n"));
+  dir_.Write("cell/NOXA/R1/PROGRAM/MAKRO7.DAT", dat);
+  ASSERT_TRUE(start_load(program_, view_, source_, "MAKRO7.SRC"));
+  program_.EditRecord(2).Text = "WAIT SEC 1\r\n";
+  program_.EditRecord(2).Modified = true;
+  SaveProgram(program_, env_);
+  EXPECT_EQ(LastResult(), "<saved>");
+  EXPECT_EQ(ReadBytes(Cell("NOXA/R1/PROGRAM/MAKRO7.SRC")), Crlf("DEF MAKRO7()\nWAIT SEC 1\nEND\n"));
+  EXPECT_EQ(ReadBytes(Cell("NOXA/R1/PROGRAM/MAKRO7.DAT")), dat);
+}
+
+TEST_F(SaveProgramTest, ASourceTheControllerRefusesPutsTheOldDataFileBack) {
+  const std::string src = ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.SRC"));
+  const std::string dat = ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.DAT"));
+  ASSERT_TRUE(start_load(program_, view_, source_, "PROG1.src"));
+  program_.AppendToSection(DatSection::kPositions, "\r\nDECL E6POS XP9={X 9,Y 0,Z 0,A 0,B 0,C 0}");
+  // A source larger than the controller takes: the data file goes first and must come back.
+  program_.EditRecord(2).Text = ";" + std::string(17u << 20, 'x') + "\r\n";
+  program_.EditRecord(2).Modified = true;
+  SaveProgram(program_, env_);
+  EXPECT_TRUE(LastResult().starts_with("<not> <saved>: ")) << LastResult();
+  EXPECT_EQ(ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.DAT")), dat);
+  EXPECT_EQ(ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.SRC")), src);
+  EXPECT_TRUE(program_.Record(2).Modified);
+}
+
+}  // namespace
+}  // namespace velmora::it
