@@ -98,7 +98,7 @@ void Editor::OutputCurrent() {
         c.AssistantText("Datei_nicht_ausgewaehlt") + ": " + c.AssistantText("no_datei") + " ",
         "600", c.AssistantText("not_OK"));
   }
-  flags_.MenuCommandChosen = true;
+  mode_state_.MenuCommandChosen = true;
 }
 
 void Editor::OutputAll() {
@@ -120,7 +120,7 @@ void Editor::OutputAll() {
       OutputOne(base, OutputText(c.language, base, view_text));
     context_->progress.ProcessEvents();
   }
-  flags_.MenuCommandChosen = true;
+  mode_state_.MenuCommandChosen = true;
 }
 
 void Editor::SetOutputPath() {

@@ -169,7 +169,7 @@ class ProgramViewTest : public QObject {
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
     SearchFrame* frame = f.editor().search_frame();
     QVERIFY(frame->isVisible());
-    QVERIFY(f.editor().flags().SearchActive);
+    QVERIFY(f.editor().mode_state().SearchActive);
     QTest::keyClicks(frame->text(), QStringLiteral("xp2"));
     QTest::keyClick(frame->text(), Qt::Key_Return);
     QCOMPARE(QString::fromStdString(p.Record(p.CurrentLine).Point1Name), QStringLiteral("XP2"));
@@ -182,7 +182,7 @@ class ProgramViewTest : public QObject {
     QCOMPARE(QString::fromStdString(p.Record(p.CurrentLine).Point1Name), QStringLiteral("XP11"));
     QTest::keyClick(frame->text(), Qt::Key_Escape);
     QVERIFY(!frame->isVisible());
-    QVERIFY(!f.editor().flags().SearchActive);
+    QVERIFY(!f.editor().mode_state().SearchActive);
   }
 
   // A search that finds nothing says so in the message list and keeps the current record;
