@@ -13,4 +13,19 @@ StartSwitches ReadCommandLine(std::string_view command_line) {
   return switches;
 }
 
+void ModeState::Enter(SoftKeyMode mode) {
+  mode_ = mode;
+  hot_edit_calculated_ = false;
+}
+
+void ModeState::Leave(SoftKeyMode mode) {
+  if (mode_ != mode) return;
+  mode_ = SoftKeyMode::kNone;
+  hot_edit_calculated_ = false;
+}
+
+void ModeState::SetHotEditCalculated(bool calculated) {
+  hot_edit_calculated_ = HotEditActive() && calculated;
+}
+
 }  // namespace velmora

@@ -127,12 +127,12 @@ void Editor::BuildWidgets() {
     };
   }
   manual_shift_ = std::make_unique<ManualShiftController>(*context_, *program_, *input_,
-                                                          view_state_, flags_, *this);
+                                                          view_state_, mode_state_, *this);
   input_->on_enter = [this] {
-    if (flags_.ManualShiftActive) commands_.Run("ApplyManualShift");
+    if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };
   input_->on_escape = [this] {
-    if (flags_.ManualShiftActive) commands_.Run("CancelManualShift");
+    if (manual_shift_->active()) commands_.Run("CancelManualShift");
   };
   input_->on_box_left = [this](int index) {
     if (manual_shift_->active()) manual_shift_->BoxLeft(index);
@@ -198,7 +198,7 @@ void Editor::EditorLoad(cZintraComm* client) {
   for (int i : {0, 1, 4, 5}) keys_.StatKeyL(i)->setText(QString());
   keys_.MenueKey(6)->setText(QString());
   keys_.MenueKey(6)->setEnabled(false);
-  flags_ = ModeFlags{};
+  mode_state_ = ModeState{};
 
   owner_ = std::make_unique<ZintraOwner>();
   owner_->HuxKey = [this](int32_t code) { pendant_->ControllerKey(code); };

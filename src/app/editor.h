@@ -2,7 +2,7 @@
 // `Editor`: the main window. It holds the key rows and menus, the program view with its detail
 // view and search frame, the message list, the status bar and the file selection dialog, and
 // routes every key to the command that owns it. Commands of other families plug into
-// `commands()` under their names and use the key states and mode flags below.
+// `commands()` under their names and use the key states and the mode state below.
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
@@ -108,7 +108,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   CommandEnv& context() { return *context_; }
   Program& program() { return *program_; }
   ViewState& view_state() { return view_state_; }
-  ModeFlags& flags() { return flags_; }
+  ModeState& mode_state() { return mode_state_; }
   const StartSwitches& switches() const { return switches_; }
   CommandRegistry& commands() { return commands_; }
   Navigation& navigation() { return navigation_; }
@@ -213,7 +213,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   StartSwitches switches_;
   OperatorDialogs* dialogs_;
   Twips twips_;
-  ModeFlags flags_;
+  ModeState mode_state_;
   CommandRegistry commands_;
   Navigation navigation_;
   KeyRows keys_;

@@ -13,7 +13,7 @@ namespace velmora {
 // The record commands work on a loaded program, between loads, and not under an open entry
 // frame whose range would no longer match the records.
 bool Editor::EditAllowed() const {
-  return program_->loaded() && !loading_ && !flags_.ManualShiftActive;
+  return program_->loaded() && !loading_ && !manual_shift_->active();
 }
 
 // The restricted mode's operator corrects points but does not edit the program: its edit and

@@ -129,12 +129,12 @@ void Editor::MenuKeyPressed(int i) {
 void Editor::AfterPopup() {
   popup_pending_ = false;
   popup_open_ = false;
-  if (!flags_.MenuCommandChosen) {
+  if (!mode_state_.MenuCommandChosen) {
     ShowBusy(false);
     FocusView();
     navigation_.NavigationKey(vk::kEscape, 0, InputFrameOpen());
   }
-  flags_.MenuCommandChosen = false;
+  mode_state_.MenuCommandChosen = false;
   // Status key 5 serves a loaded program only: it comes back where it has its picture.
   keys_.StatKeyL(5)->setEnabled(keys_.StatKeyL(5)->picture().has_value());
 }
@@ -145,14 +145,14 @@ void Editor::SoftKeyPressed(int i) {
   KeyButton* key = keys_.SoftKey(i);
   if (!key->isEnabled() || loading_) return;
   key->SetBold(true);
-  SoftKeyContext context{flags_, commands_, FileDialogVisible(), keys_.SoftKey(3)->isEnabled(),
+  SoftKeyContext context{mode_state_, commands_, FileDialogVisible(), keys_.SoftKey(3)->isEnabled(),
                          keys_.SoftKey(4)->isEnabled()};
   RouteSoftKey(i, context);
 }
 
 void Editor::AdvanceStep() {
-  int& step = flags_.StepCounter;
-  if (flags_.FileMirrorActive && step >= 0 && step <= 2) {
+  int& step = mode_state_.StepCounter;
+  if (mode_state_.FileMirrorActive() && step >= 0 && step <= 2) {
     static const char* const kNext[] = {"ShowMirrorDestination", "ShowMirrorComment",
                                         "CreateMirrorFile"};
     const char* command = kNext[step];
@@ -160,7 +160,7 @@ void Editor::AdvanceStep() {
     commands_.Run(command);
     return;
   }
-  if (flags_.PointShiftActive && step >= 0 && step <= 2) {
+  if (mode_state_.PointShiftActive() && step >= 0 && step <= 2) {
     if (step == 0) {
       step = 1;
       commands_.Run("ShowFileToShiftChoice");
@@ -177,8 +177,8 @@ void Editor::AdvanceStep() {
 }
 
 void Editor::StepBack() {
-  int& step = flags_.StepCounter;
-  if (flags_.FileMirrorActive) {
+  int& step = mode_state_.StepCounter;
+  if (mode_state_.FileMirrorActive()) {
     static const char* const kBack[] = {nullptr, "StartFileMirroring", "ShowMirrorDestination",
                                         "ShowMirrorComment"};
     if (step < 1 || step > 3) {
@@ -190,10 +190,10 @@ void Editor::StepBack() {
     commands_.Run(command);
     return;
   }
-  if (flags_.PointShiftActive) {
+  if (mode_state_.PointShiftActive()) {
     if (step == 0) {
       commands_.Run("StartReferenceShift");
-      flags_.PointShiftStep = 0;
+      mode_state_.PointShiftStep = 0;
     } else if (step == 1) {
       step = 0;
       commands_.Run("ShowReferenceFileChoice");
@@ -221,7 +221,7 @@ void Editor::StatusKeyPressed(int i) {
     case 2:
     case 3: {
       const bool up = i == 2;
-      if (flags_.AdjustActive) {
+      if (mode_state_.AdjustActive()) {
         commands_.Run(up ? "MoveHighlightUp" : "MoveHighlightDown");
         return;
       }
@@ -283,7 +283,7 @@ void Editor::ToggleDetailView() {
     } else {
       keys_.SoftKey(6)->setEnabled(true);
     }
-    if (hot_edit_info_frame_ && flags_.HotEditActive) hot_edit_info_frame_->show();
+    if (hot_edit_info_frame_ && mode_state_.HotEditActive()) hot_edit_info_frame_->show();
     if (input_ready)
       input_first_field_->setFocus();
     else
@@ -326,7 +326,7 @@ void Editor::StatusKeyEvent(int index, QKeyEvent* e) {
       break;
     case vk::kBack:
       DeleteBlock();
-      flags_.MenuCommandChosen = true;
+      mode_state_.MenuCommandChosen = true;
       break;
     default:
       break;

@@ -20,11 +20,11 @@ void Editor::MenuItemChosen(const std::string& id) {
   popup_pending_ = false;
   if (const MenuCommand* c = FindMenuCommand(id)) {
     if ((c->marks & kMenuSearch) && search_->isVisible()) HideSearchFrame();
-    if (c->marks & kMenuChosen) flags_.MenuCommandChosen = true;
-    if (c->hot_edit_mode >= 0) flags_.HotEditMode = c->hot_edit_mode;
+    if (c->marks & kMenuChosen) mode_state_.MenuCommandChosen = true;
+    if (c->hot_edit_mode >= 0) mode_state_.HotEditMode = c->hot_edit_mode;
     if (c->point_shift) {
-      flags_.TwoPointShift = c->point_shift == 2;
-      flags_.SixPointShift = c->point_shift == 6;
+      mode_state_.TwoPointShift = c->point_shift == 2;
+      mode_state_.SixPointShift = c->point_shift == 6;
     }
     commands_.Run(c->command);
     if (c->marks & kMenuStatus) ShowModeText();
@@ -79,9 +79,9 @@ void Editor::ReportUnknownCommand(std::string_view name) {
 
 void Editor::EndReferenceShift() {
   CloseProgram();
-  flags_.PointShiftActive = false;
+  mode_state_.Leave(SoftKeyMode::kReferenceShift);
   commands_.Run("HideMirrorFrame");
-  flags_.PointShiftStep = 0;
+  mode_state_.PointShiftStep = 0;
 }
 
 void Editor::ShowVersion() {

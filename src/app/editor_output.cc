@@ -99,7 +99,7 @@ void Editor::OutputCurrent() {
         c.AssistantText("Datei_nicht_ausgewaehlt") + ": " + c.AssistantText("no_datei") + " ",
         msg::kOutput, c.AssistantText("not_OK"));
   }
-  flags_.MenuCommandChosen = true;
+  mode_state_.MenuCommandChosen = true;
 }
 
 void Editor::OutputAll() {
@@ -121,7 +121,7 @@ void Editor::OutputAll() {
       OutputOne(base, OutputText(c.language, base, view_text));
     context_->progress.ProcessEvents();
   }
-  flags_.MenuCommandChosen = true;
+  mode_state_.MenuCommandChosen = true;
 }
 
 void Editor::SetOutputPath() {

@@ -90,15 +90,15 @@ void Editor::DeleteBlock() {
 }
 
 void Editor::LeaveEntry() {
-  if (flags_.HotEditActive) commands_.Run("LeaveHotEditEntry");
-  if (flags_.ManualShiftActive) commands_.Run("LeaveManualShiftEntry");
+  if (mode_state_.HotEditActive()) commands_.Run("LeaveHotEditEntry");
+  if (manual_shift_->active()) commands_.Run("LeaveManualShiftEntry");
 }
 
 // ---- Keys of the program view ---------------------------------------------------------------
 
 void Editor::ViewKeyPress(QKeyEvent* e) {
   const KeyCode k = KeyCodeOf(*e);
-  if (k.code == vk::kEscape && flags_.PointShiftActive) {
+  if (k.code == vk::kEscape && mode_state_.PointShiftActive()) {
     SoftKeyPressed(0);
     return;
   }
@@ -120,7 +120,7 @@ void Editor::ViewKeyPress(QKeyEvent* e) {
       commands_.Run("PasteSections");
       break;
     case Qt::Key_F:
-      flags_.MenuCommandChosen = true;
+      mode_state_.MenuCommandChosen = true;
       ShowSearchFrame();
       break;
     default:
@@ -162,7 +162,7 @@ void Editor::ClearProgramView() {
 }
 
 bool Editor::ChoosingMirrorSource() const {
-  return flags_.FileMirrorActive;
+  return mode_state_.FileMirrorActive();
 }
 
 void Editor::MirrorSourceChosen(const std::string& name) {

@@ -12,7 +12,7 @@
 namespace velmora {
 
 void Editor::ShowSearchFrame() {
-  flags_.SearchActive = true;
+  mode_state_.SearchActive = true;
   search_->setTitle(UiText(context_->AssistantText("Search")));
   search_->setFlat(false);
   search_->setEnabled(true);
@@ -25,7 +25,7 @@ void Editor::ShowSearchFrame() {
 
 void Editor::HideSearchFrame() {
   search_->hide();
-  flags_.SearchActive = false;
+  mode_state_.SearchActive = false;
   FocusView();
 }
 

@@ -12,12 +12,12 @@ namespace velmora {
 
 ManualShiftController::ManualShiftController(CommandEnv& context, Program& program,
                                              InputFrame& frame, ViewState& view,
-                                             ModeFlags& flags, EntryFrameHost& host)
+                                             ModeState& modes, EntryFrameHost& host)
     : context_(&context),
       program_(&program),
       frame_(&frame),
       view_(&view),
-      flags_(&flags),
+      modes_(&modes),
       host_(&host) {}
 
 void ManualShiftController::Register(CommandRegistry& commands) {
@@ -34,7 +34,7 @@ void ManualShiftController::Register(CommandRegistry& commands) {
 void ManualShiftController::Start(ShiftMode mode) {
   if (state_.active || !host_->EntryFrameAllowed()) return;
   host_->EntryFrameOpening();
-  flags_->ManualShiftActive = true;
+  modes_->Enter(SoftKeyMode::kManualShift);
   ManualShiftFrame shown;
   StartManualShift(*program_, view_->Selection(), mode, state_, *context_, &shown);
   input_frame_state_ = shown.input_frame_state;
@@ -74,7 +74,7 @@ void ManualShiftController::Cancel() {
 // The window's part of closing the frame, after the program view was rebuilt.
 void ManualShiftController::Close() {
   state_.active = false;
-  flags_->ManualShiftActive = false;
+  modes_->Leave(SoftKeyMode::kManualShift);
   frame_->Close();
   host_->EntryFrameClosed();
 }

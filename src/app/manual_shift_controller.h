@@ -34,7 +34,7 @@ class EntryFrameHost {
 class ManualShiftController {
  public:
   ManualShiftController(CommandEnv& context, Program& program, InputFrame& frame,
-                        ViewState& view, ModeFlags& flags, EntryFrameHost& host);
+                        ViewState& view, ModeState& modes, EntryFrameHost& host);
 
   // StartManualShiftBase/World/Tcp/Axis, ApplyManualShift, CancelManualShift and
   // LeaveManualShiftEntry.
@@ -49,6 +49,8 @@ class ManualShiftController {
   // is listed and the focus goes back into its box.
   void BoxLeft(int index);
 
+  // The frame is open. The controller alone enters and leaves the window's manual-shift mode,
+  // together with this state.
   bool active() const { return state_.active; }
   // 1 BASE, 2 WORLD, 3 TCP, 4 AXIS; it keeps its last value when the frame closes.
   int input_frame_state() const { return input_frame_state_; }
@@ -61,7 +63,7 @@ class ManualShiftController {
   Program* program_;
   InputFrame* frame_;
   ViewState* view_;
-  ModeFlags* flags_;
+  ModeState* modes_;
   EntryFrameHost* host_;
   ManualShiftState state_;
   int input_frame_state_ = 0;

@@ -4,121 +4,129 @@ namespace velmora {
 namespace {
 
 using Context = SoftKeyContext;
+using enum SoftKeyMode;
+
+// `any` rows apply whatever command runs.
+enum class In { kMode, kAnyMode };
 
 struct Route {
   int key;
-  bool (*when)(const Context&);
+  SoftKeyMode mode;
+  bool (*when)(const Context&);  // a further condition, or none
   void (*run)(Context&);
+  In in = In::kMode;
 };
 
-bool HotCalculated(const Context& c) {
-  return c.flags.HotEditActive && c.flags.HotEditCalculated;
+bool Calculated(const Context& c) {
+  return c.mode.HotEditCalculated();
 }
-bool HotOpen(const Context& c) {
-  return c.flags.HotEditActive && !c.flags.HotEditCalculated;
+bool NotCalculated(const Context& c) {
+  return !c.mode.HotEditCalculated();
 }
-bool HotOpenTts(const Context& c) {
-  return HotOpen(c) && c.flags.HotEditMode == 4;
+bool NotCalculatedTts(const Context& c) {
+  return NotCalculated(c) && c.mode.HotEditMode == 4;
 }
-bool PointShiftAtStart(const Context& c) {
-  return c.flags.PointShiftActive && c.flags.PointShiftStep == 0;
+bool AtStart(const Context& c) {
+  return c.mode.PointShiftStep == 0;
 }
-bool StepUtility(const Context& c) {
-  return (c.flags.PointShiftActive && c.flags.PointShiftStep > 0) || c.flags.FileMirrorActive;
+bool PastStart(const Context& c) {
+  return c.mode.PointShiftStep > 0;
+}
+bool FileDialogVisible(const Context& c) {
+  return c.file_dialog_visible;
+}
+
+void Run(Context& c, const char* command) {
+  c.commands.Run(command);
 }
 
 void Calculate(Context& c, int tts_choice) {
-  c.flags.TtsChoice = tts_choice;
-  c.commands.Run("CalculateHotEdit");
+  c.mode.TtsChoice = tts_choice;
+  Run(c, "CalculateHotEdit");
 }
 
 void ToggleHotEditChanges(Context& c) {
-  c.commands.Run(c.flags.HotEditChangesEnabled ? "DisableHotEditChanges" : "EnableHotEditChanges");
+  Run(c, c.mode.HotEditChangesEnabled ? "DisableHotEditChanges" : "EnableHotEditChanges");
 }
 
-// In table order: the first row of a key whose condition holds wins.
+// In table order: the first row of a key that applies wins. Only the rows that apply in every
+// mode compete with a mode's own rows; their place says which comes first.
 const Route kRoutes[] = {
-    {0, [](const Context& c) { return c.flags.ManualShiftActive; },
-     [](Context& c) { c.commands.Run("CancelManualShift"); }},
-    {0, HotCalculated,
+    {0, kManualShift, nullptr, [](Context& c) { Run(c, "CancelManualShift"); }},
+    {0, kHotEdit, Calculated,
      [](Context& c) {
-       c.commands.Run("RestoreHotEdit");
-       c.flags.TtsChoice = 0;
+       Run(c, "RestoreHotEdit");
+       c.mode.TtsChoice = 0;
      }},
-    {0, [](const Context& c) { return c.flags.FileMirrorActive; },
-     [](Context& c) { c.commands.Run("LeaveFileMirroring"); }},
-    {0, [](const Context& c) { return c.flags.AdjustActive; },
-     [](Context& c) { c.commands.Run("CancelTcpBaseAdjust"); }},
-    {0, HotOpen,
+    {0, kFileMirror, nullptr, [](Context& c) { Run(c, "LeaveFileMirroring"); }},
+    {0, kAdjust, nullptr, [](Context& c) { Run(c, "CancelTcpBaseAdjust"); }},
+    {0, kHotEdit, NotCalculated,
      [](Context& c) {
-       c.commands.Run("CancelHotEdit");
-       c.flags.TtsChoice = 0;
+       Run(c, "CancelHotEdit");
+       c.mode.TtsChoice = 0;
      }},
-    {0, [](const Context& c) { return c.flags.PointShiftActive; },
-     [](Context& c) { c.commands.Run("LeaveReferenceShift"); }},
+    {0, kReferenceShift, nullptr, [](Context& c) { Run(c, "LeaveReferenceShift"); }},
 
-    {2, HotOpenTts, [](Context& c) { Calculate(c, 3); }},
+    {2, kHotEdit, NotCalculatedTts, [](Context& c) { Calculate(c, 3); }},
 
-    {3, [](const Context& c) { return c.flags.LimitSetActive; },
-     [](Context& c) { c.commands.Run("ResetSoftLimits"); }},
-    {3, [](const Context& c) { return c.flags.BlockChangeActive; },
-     [](Context& c) { c.commands.Run("BlockChangeKey33"); }},
-    {3, HotCalculated, ToggleHotEditChanges},
-    {3, HotOpenTts, [](Context& c) { Calculate(c, 2); }},
-    {3, PointShiftAtStart,
+    {3, kLimits, nullptr, [](Context& c) { Run(c, "ResetSoftLimits"); }},
+    {3, kBlockChange, nullptr, [](Context& c) { Run(c, "BlockChangeKey33"); }},
+    {3, kHotEdit, Calculated, ToggleHotEditChanges},
+    {3, kHotEdit, NotCalculatedTts, [](Context& c) { Calculate(c, 2); }},
+    {3, kReferenceShift, AtStart,
      [](Context& c) {
-       c.commands.Run("ShowReferenceFileChoice");
-       c.flags.PointShiftStep = 1;
+       Run(c, "ShowReferenceFileChoice");
+       c.mode.PointShiftStep = 1;
      }},
-    {3, StepUtility, [](Context& c) { c.commands.Run("StepBack"); }},
+    {3, kReferenceShift, PastStart, [](Context& c) { Run(c, "StepBack"); }},
+    {3, kFileMirror, nullptr, [](Context& c) { Run(c, "StepBack"); }},
 
-    {4, [](const Context& c) { return c.flags.LimitSetActive; },
-     [](Context& c) { c.commands.Run("SetSoftLimits"); }},
-    {4, [](const Context& c) { return c.flags.BlockChangeActive; },
-     [](Context& c) { c.commands.Run("BlockChangeKey34"); }},
-    {4, HotCalculated, ToggleHotEditChanges},
-    {4, HotOpenTts, [](Context& c) { Calculate(c, 3); }},
-    {4, PointShiftAtStart,
+    {4, kLimits, nullptr, [](Context& c) { Run(c, "SetSoftLimits"); }},
+    {4, kBlockChange, nullptr, [](Context& c) { Run(c, "BlockChangeKey34"); }},
+    {4, kHotEdit, Calculated, ToggleHotEditChanges},
+    {4, kHotEdit, NotCalculatedTts, [](Context& c) { Calculate(c, 3); }},
+    {4, kReferenceShift, AtStart,
      [](Context& c) {
-       c.commands.Run("TeachNewReference");
-       c.flags.StepCounter = 1;
-       c.flags.PointShiftStep = 2;
+       Run(c, "TeachNewReference");
+       c.mode.StepCounter = 1;
+       c.mode.PointShiftStep = 2;
      }},
-    {4, StepUtility, [](Context& c) { c.commands.Run("AdvanceStep"); }},
+    {4, kReferenceShift, PastStart, [](Context& c) { Run(c, "AdvanceStep"); }},
+    {4, kFileMirror, nullptr, [](Context& c) { Run(c, "AdvanceStep"); }},
 
-    {5, [](const Context& c) { return c.flags.BlockChangeActive; },
-     [](Context& c) { c.commands.Run("BlockChangeKey35"); }},
+    {5, kBlockChange, nullptr, [](Context& c) { Run(c, "BlockChangeKey35"); }},
 
-    {6, [](const Context& c) { return c.flags.ManualShiftActive; },
-     [](Context& c) { c.commands.Run("ApplyManualShift"); }},
-    {6, HotOpen, [](Context& c) { c.commands.Run("CalculateHotEdit"); }},
-    {6, HotCalculated,
+    {6, kManualShift, nullptr, [](Context& c) { Run(c, "ApplyManualShift"); }},
+    {6, kHotEdit, NotCalculated, [](Context& c) { Run(c, "CalculateHotEdit"); }},
+    {6, kHotEdit, Calculated,
      [](Context& c) {
        if (c.soft_key4_enabled) {
-         c.commands.Run("RestoreHotEdit");
+         Run(c, "RestoreHotEdit");
          return;
        }
-       c.commands.Run("ConfirmHotEdit");
-       if (c.soft_key3_enabled) c.flags.TtsChoice = 0;
+       Run(c, "ConfirmHotEdit");
+       if (c.soft_key3_enabled) c.mode.TtsChoice = 0;
      }},
-    {6, [](const Context& c) { return c.file_dialog_visible; },
-     [](Context& c) { c.commands.Run("FileDialogOk"); }},
-    {6, [](const Context& c) { return c.flags.FileMirrorActive; },
-     [](Context& c) { c.commands.Run("CreateMirrorFile"); }},
-    {6, [](const Context& c) { return c.flags.PointShiftActive; },
-     [](Context& c) { c.commands.Run("EndReferenceShift"); }},
-    {6, [](const Context& c) { return c.flags.AdjustActive; },
-     [](Context& c) { c.commands.Run("ExecuteTcpBaseAdjust"); }},
-    {6, [](const Context& c) { return c.flags.LimitSetActive; },
-     [](Context& c) { c.commands.Run("EndLimitAdaptation"); }},
-    {6, [](const Context&) { return true; }, [](Context& c) { c.commands.Run("CloseProgram"); }},
+    // The file dialog's OK comes before the utilities that may show the dialog.
+    {6, kNone, FileDialogVisible, [](Context& c) { Run(c, "FileDialogOk"); }, In::kAnyMode},
+    {6, kFileMirror, nullptr, [](Context& c) { Run(c, "CreateMirrorFile"); }},
+    {6, kReferenceShift, nullptr, [](Context& c) { Run(c, "EndReferenceShift"); }},
+    {6, kAdjust, nullptr, [](Context& c) { Run(c, "ExecuteTcpBaseAdjust"); }},
+    {6, kLimits, nullptr, [](Context& c) { Run(c, "EndLimitAdaptation"); }},
+    {6, kNone, nullptr, [](Context& c) { Run(c, "CloseProgram"); }, In::kAnyMode},
 };
+
+bool Applies(const Route& route, int key, const Context& c) {
+  if (route.key != key) return false;
+  if (route.in == In::kMode && route.mode != c.mode.mode()) return false;
+  return !route.when || route.when(c);
+}
 
 }  // namespace
 
 bool RouteSoftKey(int key, SoftKeyContext& context) {
   for (const Route& route : kRoutes) {
-    if (route.key != key || !route.when(context)) continue;
+    if (!Applies(route, key, context)) continue;
     route.run(context);
     return true;
   }

@@ -60,7 +60,7 @@ class ManualShiftTest : public QObject {
     f.ChooseMenuItem(2, {"mnuManEnt", "mnuCartBase"});
     InputFrame* frame = f.editor().input_frame();
     QVERIFY(frame->isVisible() && frame->isEnabled());
-    QVERIFY(f.editor().flags().ManualShiftActive);
+    QVERIFY(f.editor().mode_state().ManualShiftActive());
     QCOMPARE(f.editor().InputFrameState(), 1);
     QCOMPARE(frame->title(), Text(f, "MovePrgBase"));
     const QString zero = QString::fromStdString("0" + LocaleDecimalSeparator() + "0000");
@@ -82,7 +82,7 @@ class ManualShiftTest : public QObject {
     f.Pendant(119);
 
     QVERIFY(!frame->isVisible());
-    QVERIFY(!f.editor().flags().ManualShiftActive);
+    QVERIFY(!f.editor().mode_state().ManualShiftActive());
     QCOMPARE(f.LastMessage(2), Text(f, "Manualshift"));
     QCOMPARE(f.LastMessage(3),
              Text(f, "Point") + " XP2 " + Text(f, "To") + " XP3 " + Text(f, "shifted"));
@@ -133,7 +133,7 @@ class ManualShiftTest : public QObject {
     QCOMPARE(frame->Box(0)->text(), QStringLiteral("1,5"));
     QTest::keyClick(frame->Box(5), Qt::Key_Escape);
     QVERIFY(!frame->isVisible());
-    QVERIFY(!f.editor().flags().ManualShiftActive);
+    QVERIFY(!f.editor().mode_state().ManualShiftActive());
     QCOMPARE(p.DatPositions(), before);
     QVERIFY(!HasChanges(p));
   }
@@ -154,7 +154,7 @@ class ManualShiftTest : public QObject {
     frame->Box(2)->setText(QStringLiteral("1O"));  // a letter O typed for a zero, not yet left
     QTest::keyClick(frame->Box(0), Qt::Key_Return);
     QVERIFY(frame->isVisible() && frame->isEnabled());
-    QVERIFY(f.editor().flags().ManualShiftActive);
+    QVERIFY(f.editor().mode_state().ManualShiftActive());
     QCOMPARE(f.LastMessageNo(), QStringLiteral("300"));
     QCOMPARE(f.LastMessage(3), Text(f, "Z = ") + "1O " + Text(f, "is") + " " + Text(f, "False"));
     QCOMPARE(p.DatPositions(), before);

@@ -111,7 +111,7 @@ class ProgramViewTest : public QObject {
     for (const Case& c : {Case{Qt::Key_Down, 5, 5, 8}, Case{Qt::Key_Up, 9, 6, 8}}) {
       GuiFixture f;
       LoadTwelve(f);
-      Program& p = *f.program;
+      ViewState& v = f.editor().view_state();
       ProgramView* view = f.editor().view();
       f.MoveTo(c.from);
       for (int i = 0; i < 3; ++i) {
@@ -120,18 +120,18 @@ class ProgramViewTest : public QObject {
         QTest::simulateEvent(view, false, c.key, Qt::ShiftModifier, {}, false);
         QTest::simulateEvent(view, false, Qt::Key_Shift, Qt::NoModifier, {}, false);
       }
-      QCOMPARE(p.BlockStart, c.start);
-      QCOMPARE(p.BlockEnd, c.end);
-      QVERIFY(f.editor().navigation().BlockMarked);
+      QCOMPARE(v.BlockStart, c.start);
+      QCOMPARE(v.BlockEnd, c.end);
+      QVERIFY(f.editor().view_state().BlockMarked);
       // A plain arrow key ends the block; Shift+Down after it starts a new one.
       Press(view, Qt::Key_Up);
-      QCOMPARE(p.BlockStart, 0);
-      const int here = p.CurrentLine;
+      QCOMPARE(v.BlockStart, 0);
+      const int here = v.CurrentLine;
       QTest::simulateEvent(view, true, Qt::Key_Shift, Qt::ShiftModifier, {}, false);
       QTest::simulateEvent(view, true, Qt::Key_Down, Qt::ShiftModifier, {}, false);
       QTest::simulateEvent(view, false, Qt::Key_Shift, Qt::NoModifier, {}, false);
-      QCOMPARE(p.BlockStart, here);
-      QCOMPARE(p.BlockEnd, here + 1);
+      QCOMPARE(v.BlockStart, here);
+      QCOMPARE(v.BlockEnd, here + 1);
     }
   }
 
@@ -172,7 +172,7 @@ class ProgramViewTest : public QObject {
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
     SearchFrame* frame = f.editor().search_frame();
     QVERIFY(frame->isVisible());
-    QVERIFY(f.editor().flags().SearchActive);
+    QVERIFY(f.editor().mode_state().SearchActive);
     QTest::keyClicks(frame->text(), QStringLiteral("xp2"));
     QTest::keyClick(frame->text(), Qt::Key_Return);
     QCOMPARE(QString::fromStdString(p.Record(v.CurrentLine).Point1Name), QStringLiteral("XP2"));
@@ -185,7 +185,7 @@ class ProgramViewTest : public QObject {
     QCOMPARE(QString::fromStdString(p.Record(v.CurrentLine).Point1Name), QStringLiteral("XP11"));
     QTest::keyClick(frame->text(), Qt::Key_Escape);
     QVERIFY(!frame->isVisible());
-    QVERIFY(!f.editor().flags().SearchActive);
+    QVERIFY(!f.editor().mode_state().SearchActive);
   }
 
   // A search that finds nothing says so in the message list and keeps the current record;
@@ -194,15 +194,16 @@ class ProgramViewTest : public QObject {
     GuiFixture f;
     LoadTwelve(f);
     Program& p = *f.program;
+    ViewState& v = f.editor().view_state();
     ProgramView* view = f.editor().view();
     Press(view, Qt::Key_Down, 2);
-    const int current = p.CurrentLine;
+    const int current = v.CurrentLine;
     const qsizetype listed = f.MessageTexts(2).size();
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
     SearchFrame* frame = f.editor().search_frame();
     QTest::keyClicks(frame->text(), QStringLiteral("xq9"));
     QTest::keyClick(frame->text(), Qt::Key_Return);
-    QCOMPARE(p.CurrentLine, current);
+    QCOMPARE(v.CurrentLine, current);
     QCOMPARE(f.MessageTexts(2).size(), listed + 1);
     QCOMPARE(f.LastMessage(2), QStringLiteral("Search \"XQ9\""));
     QCOMPARE(f.LastMessage(3), QStringLiteral("not found"));
@@ -215,7 +216,7 @@ class ProgramViewTest : public QObject {
     QTest::keyClicks(frame->text(), QStringLiteral("xp7"));
     QCOMPARE(frame->text()->text(), QStringLiteral("xp7"));
     QTest::keyClick(frame->text(), Qt::Key_Return);
-    QCOMPARE(QString::fromStdString(p.Record(p.CurrentLine).Point1Name), QStringLiteral("XP7"));
+    QCOMPARE(QString::fromStdString(p.Record(v.CurrentLine).Point1Name), QStringLiteral("XP7"));
 
     // The F3 prompt too.
     f.dialogs.text = "nothing like it";
