@@ -291,7 +291,8 @@ std::string CheckPairLoadSave(std::string_view dat, std::string_view src) {
     CommandEnv context;
     Program program;
     ViewState view;
-    if (!LoadProgramIntoView(program, view, context, dat, src)) return {};  // refused as too long: nothing lost
+    if (!LoadProgramIntoView(program, view, context, dat, src))
+      return {};  // refused as too long: nothing lost
     auto src_before = TrimmedLines(src), src_after = TrimmedLines(BuildSrcText(program));
     if (src_before != src_after)
       return "source line lost or changed: " + FirstDifference(src_before, src_after);

@@ -11,8 +11,8 @@
 namespace velmora {
 
 ManualShiftController::ManualShiftController(CommandEnv& context, Program& program,
-                                             InputFrame& frame, ViewState& view,
-                                             ModeState& modes, EntryFrameHost& host)
+                                             InputFrame& frame, ViewState& view, ModeState& modes,
+                                             EntryFrameHost& host)
     : context_(&context),
       program_(&program),
       frame_(&frame),

@@ -33,8 +33,8 @@ class EntryFrameHost {
 
 class ManualShiftController {
  public:
-  ManualShiftController(CommandEnv& context, Program& program, InputFrame& frame,
-                        ViewState& view, ModeState& modes, EntryFrameHost& host);
+  ManualShiftController(CommandEnv& context, Program& program, InputFrame& frame, ViewState& view,
+                        ModeState& modes, EntryFrameHost& host);
 
   // StartManualShiftBase/World/Tcp/Axis, ApplyManualShift, CancelManualShift and
   // LeaveManualShiftEntry.

@@ -83,8 +83,8 @@ SubcommandRun SetUpShift(CLI::App& app) {
     ZintraVars vars(client);
     VarAccess* const link = session.context.controller;
     session.context.controller = client ? &vars : nullptr;
-    const RangeShiftResult result =
-        ShiftRecordRange(session.program, mode, range->first, range->last, *offset, session.context);
+    const RangeShiftResult result = ShiftRecordRange(session.program, mode, range->first,
+                                                     range->last, *offset, session.context);
     session.context.controller = link;
     if (!result.link_failure.empty()) {
       session.err << "shift: " << result.link_failure << "; nothing shifted, nothing written\n";

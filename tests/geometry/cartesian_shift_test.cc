@@ -188,7 +188,9 @@ TEST(CartesianShiftTest, WorldShiftOfFixedToolPointsUsesTheTool) {
   ShiftFixture f;
   SetWorldFrames(f.controller);
   f.controller.vars["BASE_DATA[2]"] = "{FRAME: X 500, Y 0, Z 0, A 0, B 0, C 0}";
-  f.program.ReplaceSection(DatSection::kMotion, ReplaceFirst(f.program.DatMotion(), "FP1={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}",
+  f.program.ReplaceSection(
+      DatSection::kMotion,
+      ReplaceFirst(f.program.DatMotion(), "FP1={TOOL_NO 1,BASE_NO 2,IPO_FRAME #BASE}",
                    "FP1={TOOL_NO 1,BASE_NO 2,IPO_FRAME #TCP}"));
   f.program.EditRecord(2).Parsed = false;
   ClsPrgMove move(f.program, f.context);
@@ -201,7 +203,9 @@ TEST(CartesianShiftTest, WorldShiftOfFixedToolPointsUsesTheTool) {
   EXPECT_EQ(f.Messages(), "");
 
   // A tool no table holds leaves the point where it is.
-  f.program.ReplaceSection(DatSection::kMotion, ReplaceFirst(f.program.DatMotion(), "FP1={TOOL_NO 1,", "FP1={TOOL_NO 140,"));
+  f.program.ReplaceSection(
+      DatSection::kMotion,
+      ReplaceFirst(f.program.DatMotion(), "FP1={TOOL_NO 1,", "FP1={TOOL_NO 140,"));
   f.program.EditRecord(2).Parsed = false;
   const std::string before = f.program.DatPositions();
   EXPECT_TRUE(move.MoveKartWorld(2, 2, "{X 10}", error));

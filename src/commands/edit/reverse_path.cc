@@ -51,8 +51,8 @@ bool IsHomeMotion(const LineRecord& entry) {
 // travelled with `previous`: the previous motion, moved to the target's point under a new name.
 // HOME is never renamed: a HOME motion stays the move to HOME, and HOME is reached by its own
 // motion, so every point of the path is visited once.
-LineRecord MotionTo(Program& program, CommandEnv& env, const LineRecord* previous, const LineRecord& target,
-                    PasteNames& names) {
+LineRecord MotionTo(Program& program, CommandEnv& env, const LineRecord* previous,
+                    const LineRecord& target, PasteNames& names) {
   const bool own = previous == nullptr || IsHomeMotion(*previous) || IsHomeMotion(target);
   return RenamedMotion(program, env, own ? target : *previous, ValueOf(target), names);
 }
@@ -128,7 +128,8 @@ Outcome ReversePath(Program& program, RecordRange marked_block, int current_line
       inserted.push_back(UnchangedCopy(entry));
       continue;
     }
-    inserted.push_back(MotionTo(program, context, previous ? &c[*previous] : nullptr, entry, names));
+    inserted.push_back(
+        MotionTo(program, context, previous ? &c[*previous] : nullptr, entry, names));
     previous = k;
   }
 

@@ -44,10 +44,10 @@ struct RangeShiftResult {
 
 // Shifts the points of records first..last (clamped to the program) by `offset` in the mode's
 // frame, through the environment's controller where the mode needs it (WORLD base frames, the
-// axis kinematics; may be null). The shift methods list their messages as the window's manual shift does. A
-// point whose values are not finite, or so large that its result would not be, stays unchanged
-// and counts as failed. A refused offset changes nothing and lists nothing. A shift through the
-// controller is all or nothing: when the link fails, the program stays as it was.
+// axis kinematics; may be null). The shift methods list their messages as the window's manual shift
+// does. A point whose values are not finite, or so large that its result would not be, stays
+// unchanged and counts as failed. A refused offset changes nothing and lists nothing. A shift
+// through the controller is all or nothing: when the link fails, the program stays as it was.
 RangeShiftResult ShiftRecordRange(Program& program, ShiftMode mode, int first, int last,
                                   const ShiftOffset& offset, CommandEnv& env);
 

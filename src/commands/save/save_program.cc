@@ -66,8 +66,8 @@ bool WriteProgramFile(const Program& program, const SaveEnvironment& env, const 
   std::error_code ignored;
   std::filesystem::create_directories(env.temp_folder, ignored);
   if (!WriteTextFile(temp_file, text)) return false;
-  const bool written =
-      client.DownLoadDiskToRobot(DownloadArgument(temp_file, target_folder, file), kDownloadTimeout);
+  const bool written = client.DownLoadDiskToRobot(DownloadArgument(temp_file, target_folder, file),
+                                                  kDownloadTimeout);
   std::filesystem::remove(temp_file, ignored);  // the copy has served, whatever the outcome
   return written;
 }

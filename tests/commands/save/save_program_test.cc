@@ -88,7 +88,8 @@ TEST_F(SaveToDiskTest, APairIsWrittenWholeOrNotAtAll) {
       return ++step != failing && std::rename(from.c_str(), to.c_str()) == 0;
     };
     LoadAndChange("Pick.src");
-    program_.AppendToSection(DatSection::kPositions, "\r\nDECL E6POS XP9={X 9,Y 0,Z 0,A 0,B 0,C 0}");
+    program_.AppendToSection(DatSection::kPositions,
+                             "\r\nDECL E6POS XP9={X 9,Y 0,Z 0,A 0,B 0,C 0}");
     SaveProgram(program_, env_);
     EXPECT_EQ(LastResult(), "<not> <saved>");
     EXPECT_EQ(ReadBytes(Disk("Pick.src")), kPickSrc);
