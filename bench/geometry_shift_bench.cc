@@ -80,7 +80,7 @@ void BM_MoveKartBaseWholeProgram(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     m.program.ReplaceSection(DatSection::kPositions, positions);
-    m.program.ReplaceTable(table);
+    for (int k = 1; k <= table.LineCount; ++k) m.program.EditRecord(k) = table[k];
     state.ResumeTiming();
     ClsPrgMove move(m.program, m.context);
     std::string error;
