@@ -73,7 +73,7 @@ bool Editor::MenuItemAvailable(std::string_view id) const {
 // that the operator sees that nothing happened.
 void Editor::ReportUnknownCommand(std::string_view name) {
   qWarning("velmora: no command \"%.*s\"", static_cast<int>(name.size()), name.data());
-  context_->AddMessage(context_->AssistantText("Error"), "700",
+  context_->AddMessage(context_->AssistantText("Error"), msg::kVersion,
                        std::string(name) + ": " + context_->AssistantText("not_OK"));
 }
 

@@ -5,6 +5,7 @@
 #include "app/qt_text.h"
 #include "app/search_frame.h"
 #include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/strings.h"
 #include "program/motion.h"
 #include "program/program.h"
@@ -66,7 +67,7 @@ void Editor::SearchNext() {
 }
 
 void Editor::ReportNotFound(const std::string& wanted) {
-  context_->AddMessage(context_->AssistantText("Search") + " \"" + wanted + "\"", "700",
+  context_->AddMessage(context_->AssistantText("Search") + " \"" + wanted + "\"", msg::kVersion,
                        context_->AssistantText("SearchNotFound"));
 }
 

@@ -25,8 +25,8 @@ inline constexpr std::string_view kTcpShift = "222";    // problems per point of
 inline constexpr std::string_view kCleanResult = "230";
 inline constexpr std::string_view kInputError = "300";  // entry fields; hot edit BASE; shifts
 inline constexpr std::string_view kGeometryError = "351";
-inline constexpr std::string_view kOutput = "600";  // printing and output
-inline constexpr std::string_view kVersion = "700";
-inline constexpr std::string_view kError = "999";  // missing file, unreadable variable, ...
+inline constexpr std::string_view kOutput = "600";   // printing and output
+inline constexpr std::string_view kVersion = "700";  // the version, and notes of the window itself
+inline constexpr std::string_view kError = "999";    // missing file, unreadable variable, ...
 
 }  // namespace velmora::msg
