@@ -1,6 +1,7 @@
 // velmora-cli mirror PROG.src --out DIR [--lines FIRST-LAST]: load the pair, mirror its points in
 // the plane Y = 0 (all declarations of the data file, or the points the records use), write it.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/command_env.h"
@@ -9,8 +10,7 @@
 #include "cli/program_io.h"
 #include "cli/record_range.h"
 #include "cli/subcommands.h"
-#include "geometry/cls_prg_move.h"
-#include "program/dat_sections.h"
+#include "commands/mirror/mirror_points.h"
 
 namespace velmora::cli {
 
@@ -27,35 +27,20 @@ SubcommandRun SetUpMirror(CLI::App& app) {
   return [options](CliSession& session) {
     if (!CheckOutFolder(session, "mirror", options->out)) return kExitUsage;
     if (!LoadProgramPair(session, options->src)) return kExitRefused;
-    Program& program = session.program;
-    CommandEnv& context = session.context;
-    ClsPrgMove move(program, context);
-    if (options->lines.empty()) {
-      std::string mirrored = move.MirrorE6Pos(BuildDatText(program), 0);
-      if (mirrored.empty()) {
-        context.AddMessage(context.AssistantText("FileMirroring"), msg::kMirrorAndNames,
-                           context.AssistantText("ErrMirror"));
-        return kExitRefused;
-      }
-      SplitDatSections(program, mirrored);
-    } else {
-      auto range = ParseRecordRange(options->lines, program.LineCount());
+    std::optional<RecordRange> range;
+    if (!options->lines.empty()) {
+      range = ParseRecordRange(options->lines, session.program.LineCount());
       if (!range) {
-        session.err << "mirror: --lines must be FIRST-LAST or N within 2-" << program.LineCount()
-                    << "\n";
+        session.err << "mirror: --lines must be FIRST-LAST or N within 2-"
+                    << session.program.LineCount() << "\n";
         return kExitUsage;
       }
-      std::string positions = program.DatPositions() + "\r\n";
-      std::string error;
-      if (!move.MoveMirror(range->first, range->last, error, positions)) {
-        context.AddMessage(context.AssistantText("FileMirroring"), msg::kMirrorAndNames, error);
-        return kExitRefused;
-      }
-      program.ReplaceSection(DatSection::kPositions, positions);
     }
+    if (!MirrorProgramPoints(session.program, range, session.context)) return kExitRefused;
     if (!SaveProgramPair(session, options->out)) return kExitRefused;
-    context.AddMessage(context.AssistantText("MirrorFileCreated"), msg::kMirrorAndNames,
-                       context.AssistantText("OK"));
+    CommandEnv& env = session.context;
+    env.AddMessage(env.AssistantText("MirrorFileCreated"), msg::kMirrorAndNames,
+                   env.AssistantText("OK"));
     return kExitOk;
   };
 }

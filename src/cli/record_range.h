@@ -3,12 +3,9 @@
 #include <optional>
 #include <string_view>
 
-namespace velmora::cli {
+#include "program/record_range.h"
 
-struct RecordRange {
-  int first = 0;
-  int last = 0;
-};
+namespace velmora::cli {
 
 // "FIRST-LAST" or a single "N": record numbers as `view` shows them (FIRST <= LAST); an empty
 // text is every record of the program (2 to `line_count`). nullopt for anything else, or a
