@@ -18,6 +18,7 @@
 #include "app/operator_dialogs.h"
 #include "app/program_view.h"
 #include "base/command_env.h"
+#include "base/environment.h"
 #include "base/language.h"
 #include "base/paths.h"
 #include "controller/zintra_comm.h"
@@ -46,6 +47,7 @@ struct Setup {
     setenv("VELMORA_HOME", (home / "home").c_str(), 1);
     setenv("XDG_TEMPLATES_DIR", (home / "templates").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    InstallEnvironment(ReadProcessEnvironment());
     fs::copy(ShareFolder() / "demo" / "cell", home / "cell", fs::copy_options::recursive);
     std::string reason;
     controller = std::make_unique<sim::SimController>(home / "cell");

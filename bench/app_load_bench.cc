@@ -16,6 +16,7 @@
 #include "app/editor.h"
 #include "app/operator_dialogs.h"
 #include "base/command_env.h"
+#include "base/environment.h"
 #include "base/language.h"
 #include "base/paths.h"
 #include "files/sel_dat.h"
@@ -39,6 +40,7 @@ struct Window {
     setenv("VELMORA_HOME", (home / "home").c_str(), 1);
     setenv("XDG_TEMPLATES_DIR", (home / "templates").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    InstallEnvironment(ReadProcessEnvironment());
     static int argc = 1;
     static char name[] = "app_load_bench";
     static char* argv[] = {name, nullptr};

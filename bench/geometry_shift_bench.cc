@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/command_env.h"
+#include "base/environment.h"
 #include "geometry/cls_prg_move.h"
 #include "geometry/first_occurrence.h"
 #include "program/loader.h"
@@ -64,6 +65,7 @@ struct Maximum {
         std::filesystem::temp_directory_path() / "velmora-geometry-bench";
     std::filesystem::create_directories(folder);
     setenv("XDG_TEMPLATES_DIR", folder.c_str(), 1);
+    InstallEnvironment(ReadProcessEnvironment());
     LoadProgramIntoView(program, view, context, dat, src);
   }
 };

@@ -8,6 +8,7 @@
 #include "app/print_text.h"
 #include "app/qt_text.h"
 #include "base/command_env.h"
+#include "base/environment.h"
 #include "base/message_numbers.h"
 #include "base/paths.h"
 #include "base/strings.h"
@@ -128,7 +129,7 @@ void Editor::SetOutputPath() {
   const CommandEnv& c = *context_;
   const std::string name =
       program_->loaded() ? program_->ProgramBaseName + ".txt" : std::string("Unbekant.txt");
-  const std::string home = EnvironmentVariable("HOME");
+  const std::string home = CurrentEnvironment().home;
   auto chosen = dialogs_->AskSaveFileName(
       c.AssistantText("SetPathforOutputFile"),
       output_folder_.empty() ? (home.empty() ? "/" : home) : output_folder_, name, "*.txt");

@@ -10,6 +10,7 @@
 #include "app/single_instance.h"
 #include "app/twips.h"
 #include "base/command_env.h"
+#include "base/environment.h"
 #include "base/language.h"
 #include "base/paths.h"
 #include "base/process_list.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char** argv) {
   using namespace velmora;
+  InstallEnvironment(ReadProcessEnvironment());
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmora"));
 

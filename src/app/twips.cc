@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/environment.h"
 #include "base/paths.h"
 
 namespace velmora {
@@ -23,7 +24,7 @@ QRect Twips::rect(int left, int top, int width, int height) const {
 }
 
 double ScaleForScreen(QSize available) {
-  if (const std::string forced = EnvironmentVariable("VELMORA_UI_SCALE"); !forced.empty()) {
+  if (const std::string forced = CurrentEnvironment().ui_scale; !forced.empty()) {
     char* end = nullptr;
     double value = std::strtod(forced.c_str(), &end);
     if (end != forced.c_str() && value >= 0.5 && value <= 8) return value;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/environment.h"
 #include "base/paths.h"
 #include "base/strings.h"
 #include "base/textfile.h"
@@ -10,7 +11,7 @@ namespace velmora {
 
 Language Language::FromEnvironment() {
   Language language;
-  std::string name = EnvironmentVariable("VELMORA_LANG");
+  std::string name = CurrentEnvironment().lang;
   if (name.empty()) name = "en";
   if (!language.Load(LanguageFolder() / (name + ".ini")))
     language.Load(LanguageFolder() / "en.ini");

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/environment.h"
 #include "base/profile.h"
 #include "base/strings.h"
 #include "base/textfile.h"
@@ -10,12 +11,8 @@ namespace velmora {
 namespace {
 
 std::filesystem::path Home() {
-  const std::string home = EnvironmentVariable("HOME");
+  const std::string home = CurrentEnvironment().home;
   return home.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(home);
-}
-
-std::string Env(const char* name) {
-  return EnvironmentVariable(name);
 }
 
 constexpr const char* kDefaultFiles[] = {"hotedit.ini", "para.ini", "softend.ini", "registry.ini",
@@ -26,23 +23,18 @@ constexpr const char* kDatabaseKey = "Software\\Zevotron\\DataBase\\LanguageData
 
 }  // namespace
 
-std::string EnvironmentVariable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
-}
-
 std::filesystem::path ShareFolder() {
-  std::string env = Env("VELMORA_SHARE_DIR");
+  std::string env = CurrentEnvironment().share_dir;
   return env.empty() ? std::filesystem::path(VELMORA_SHARE_DIR) : std::filesystem::path(env);
 }
 
 std::filesystem::path LanguageFolder() {
-  std::string env = Env("VELMORA_LANG_DIR");
+  std::string env = CurrentEnvironment().lang_dir;
   return env.empty() ? ShareFolder() / "lang" : std::filesystem::path(env);
 }
 
 std::filesystem::path ProgramFolder() {
-  std::string env = Env("VELMORA_HOME");
+  std::string env = CurrentEnvironment().velmora_home;
   std::filesystem::path folder =
       env.empty() ? Home() / ".config" / "velmora" : std::filesystem::path(env);
   std::error_code ec;
@@ -61,7 +53,7 @@ std::filesystem::path ProgramFile(const std::string& name) {
 }
 
 std::filesystem::path TemplatesFolder() {
-  std::string env = Env("XDG_TEMPLATES_DIR");
+  std::string env = CurrentEnvironment().templates_dir;
   if (!env.empty()) return env;
   std::string dirs = ReadTextFile(Home() / ".config" / "user-dirs.dirs");
   const std::string key = "XDG_TEMPLATES_DIR=";

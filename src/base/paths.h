@@ -5,10 +5,6 @@
 
 namespace velmora {
 
-// The value of a variable of the process environment (empty when unset): the one place the core
-// reads it ($HOME, $VELMORA_HOME, $XDG_TEMPLATES_DIR, $VELMORA_LANG, $VELMORA_CONTROLLER, ...).
-std::string EnvironmentVariable(const char* name);
-
 // The program folder: $VELMORA_HOME, else ~/.config/velmora. Created on first use, and the
 // shipped default settings files (hotedit.ini, para.ini, softend.ini, registry.ini, user.ini)
 // are copied into it when missing.

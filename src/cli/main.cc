@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "base/environment.h"
 #include "cli/subcommands.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
   mallopt(M_TOP_PAD, 16 * 1024 * 1024);
   std::ios::sync_with_stdio(false);
+  velmora::InstallEnvironment(velmora::ReadProcessEnvironment());
   return velmora::cli::RunCli(argc, argv, std::cout, std::cerr);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "base/environment.h"
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/strings.h"
@@ -50,7 +51,7 @@ std::string BareName(const std::string& name) {
 }  // namespace
 
 std::string ControllerAddress() {
-  const std::string address = EnvironmentVariable("VELMORA_CONTROLLER");
+  const std::string address = CurrentEnvironment().controller;
   return address.empty() ? std::string(wire::kDefaultAddress) : address;
 }
 

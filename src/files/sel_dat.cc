@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/command_env.h"
+#include "base/environment.h"
 #include "base/paths.h"
 #include "base/profile.h"
 #include "base/strings.h"
@@ -100,7 +101,7 @@ selDat::selDat(QWidget* window, double scale, CommandEnv& context, FileDialogHos
   malvo_timer_->setSingleShot(true);
 
   for (const char* place : {"/"}) drv_box_->addItem(QString::fromLatin1(place));
-  if (const std::string home = EnvironmentVariable("HOME"); !home.empty())
+  if (const std::string home = CurrentEnvironment().home; !home.empty())
     drv_box_->addItem(QString::fromLocal8Bit(home.c_str()));
   for (const char* mounts : {"/media", "/mnt"}) {
     std::error_code error;

@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "base/profile.h"
 #include "base/textfile.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -159,7 +160,7 @@ TEST(TextFile, NextWriteRemovesCopiesOfKilledWrites) {
   } cases[] = {
       {".PROG.dat.new-3141592653", true, true},
       {".PROG.SRC.new-7", true, true},
-      {".PROG.dat.old-5", true, true},  // the old file kept for putting back
+      {".PROG.dat.old-5", true, true},    // the old file kept for putting back
       {".PROG.dat.new-42", true, false},  // young: a write may be in progress
       {".PROG.dat.new-x", false, true},
       {"PROG.dat.new-1", false, true},
@@ -185,12 +186,12 @@ TEST(TextFile, FindsFilesWithoutRegardToCase) {
 class ProgramFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("VELMORA_HOME", home_.path().c_str(), 1);
-    setenv("XDG_TEMPLATES_DIR", (home_.path() / "tpl").c_str(), 1);
+    test::SetEnv("VELMORA_HOME", home_.path().c_str());
+    test::SetEnv("XDG_TEMPLATES_DIR", (home_.path() / "tpl").c_str());
   }
   void TearDown() override {
-    unsetenv("VELMORA_HOME");
-    unsetenv("XDG_TEMPLATES_DIR");
+    test::SetEnv("VELMORA_HOME", nullptr);
+    test::SetEnv("XDG_TEMPLATES_DIR", nullptr);
   }
   TempDir home_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 namespace velmora::test {
@@ -18,8 +19,8 @@ class InProcessCli : public ::testing::Test {
  protected:
   InProcessCli(const std::string& name, const std::string& src, const std::string& dat)
       : name_(name) {
-    setenv("VELMORA_HOME", (dir_.path() / "home").c_str(), 1);
-    setenv("XDG_TEMPLATES_DIR", (dir_.path() / "templates").c_str(), 1);
+    test::SetEnv("VELMORA_HOME", (dir_.path() / "home").c_str());
+    test::SetEnv("XDG_TEMPLATES_DIR", (dir_.path() / "templates").c_str());
     src_ = dir_.Write("in/" + name + ".src", src).string();
     dir_.Write("in/" + name + ".dat", dat);
     out_ = (dir_.path() / "out").string();

@@ -12,6 +12,7 @@
 #include "program/loader.h"
 #include "program/program.h"
 #include "program/view_state.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 namespace velmora::test {
@@ -120,7 +121,7 @@ class FakeController : public VarAccess {
 // Points the trace and the temporary folder into a fresh folder, loads the fixture program.
 struct ShiftFixture {
   ShiftFixture() {
-    setenv("XDG_TEMPLATES_DIR", folder.path().c_str(), 1);
+    test::SetEnv("XDG_TEMPLATES_DIR", folder.path().c_str());
     ok = LoadProgramIntoView(program, view, context, kShiftDat, kShiftSrc);
     context.controller = &controller;
   }

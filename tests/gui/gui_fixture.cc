@@ -17,6 +17,7 @@
 #include "app/program_view.h"
 #include "base/language.h"
 #include "files/sel_dat.h"
+#include "support/scoped_env.h"
 
 namespace velmora::test {
 
@@ -133,8 +134,8 @@ int RecordOfPoint(const Program& program, const std::string& name) {
 }
 
 GuiFixture::GuiFixture() {
-  setenv("VELMORA_HOME", (dir.path() / "home").c_str(), 1);
-  setenv("XDG_TEMPLATES_DIR", (dir.path() / "templates").c_str(), 1);
+  test::SetEnv("VELMORA_HOME", (dir.path() / "home").c_str());
+  test::SetEnv("XDG_TEMPLATES_DIR", (dir.path() / "templates").c_str());
   disk_ = dir.path() / "disk";
   std::filesystem::create_directories(disk_);
   context = std::make_unique<CommandEnv>(Language::FromEnvironment());

@@ -15,6 +15,7 @@
 #include "program/loader.h"
 #include "program/program.h"
 #include "program/view_state.h"
+#include "support/scoped_env.h"
 
 namespace velmora::it {
 namespace {
@@ -47,7 +48,7 @@ class GeometryShiftTest : public ClientTest {
  protected:
   void SetUp() override {
     ClientTest::SetUp();
-    setenv("XDG_TEMPLATES_DIR", (dir_.path() / "templates").c_str(), 1);
+    test::SetEnv("XDG_TEMPLATES_DIR", (dir_.path() / "templates").c_str());
     context_.zintra = &client_;
     // XP1 and its master MP1 are where the arm stands at known axis values with tool 1 in base 1.
     ASSERT_TRUE(client_.SetVar("$TOOL", "TOOL_DATA[1]"));

@@ -9,6 +9,7 @@
 #include "it/client_fixture.h"
 #include "program/program.h"
 #include "program/view_state.h"
+#include "support/scoped_env.h"
 
 namespace velmora::it {
 namespace {
@@ -21,14 +22,14 @@ class ProgramFilesTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     if (const char* home = std::getenv("VELMORA_HOME")) old_home_ = home;
-    setenv("VELMORA_HOME", (dir_.path() / "home").c_str(), 1);
+    test::SetEnv("VELMORA_HOME", (dir_.path() / "home").c_str());
     context_.zintra = &client_;
   }
   void TearDown() override {
     if (old_home_)
-      setenv("VELMORA_HOME", old_home_->c_str(), 1);
+      test::SetEnv("VELMORA_HOME", old_home_->c_str());
     else
-      unsetenv("VELMORA_HOME");
+      test::SetEnv("VELMORA_HOME", nullptr);
   }
   void Settings(const std::string& hotedit, const std::string& user) {
     dir_.Write("home/hotedit.ini", hotedit);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "base/command_env.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -19,13 +20,13 @@ class ProgramFolderTest : public ::testing::Test {
     const char* old = getenv("VELMORA_HOME");
     old_home_ = old ? old : "";
     had_home_ = old != nullptr;
-    setenv("VELMORA_HOME", home_.path().c_str(), 1);
+    test::SetEnv("VELMORA_HOME", home_.path().c_str());
   }
   void TearDown() override {
     if (had_home_) {
-      setenv("VELMORA_HOME", old_home_.c_str(), 1);
+      test::SetEnv("VELMORA_HOME", old_home_.c_str());
     } else {
-      unsetenv("VELMORA_HOME");
+      test::SetEnv("VELMORA_HOME", nullptr);
     }
   }
   TempDir home_;

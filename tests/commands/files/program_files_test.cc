@@ -9,6 +9,7 @@
 #include "commands/files/start_load.h"
 #include "program/program.h"
 #include "program/view_state.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -32,7 +33,7 @@ class DiskFilesTest : public ::testing::Test {
  protected:
   DiskFilesTest() {
     if (const char* home = std::getenv("VELMORA_HOME")) old_home_ = home;
-    setenv("VELMORA_HOME", (dir_.path() / "home").c_str(), 1);
+    test::SetEnv("VELMORA_HOME", (dir_.path() / "home").c_str());
     dir_.Write("disk/Weld.SRC", Crlf("DEF Weld()\nPTP XP1\nEND\n"));
     dir_.Write("disk/weld.dat",
                Crlf("DEFDAT WELD\nDECL E6POS XP1={X 1,Y 2,Z 3,A 0,B 0,C 0,S 2,T 2}\nENDDAT\n"));
@@ -42,9 +43,9 @@ class DiskFilesTest : public ::testing::Test {
   }
   ~DiskFilesTest() override {
     if (old_home_)
-      setenv("VELMORA_HOME", old_home_->c_str(), 1);
+      test::SetEnv("VELMORA_HOME", old_home_->c_str());
     else
-      unsetenv("VELMORA_HOME");
+      test::SetEnv("VELMORA_HOME", nullptr);
   }
   std::optional<std::string> old_home_;
   test::TempDir dir_;

@@ -11,6 +11,7 @@
 #include "base/var_access.h"
 #include "commands/edit/edit_fixtures.h"
 #include "program/declarations.h"
+#include "support/scoped_env.h"
 
 namespace velmora {
 namespace {
@@ -55,7 +56,7 @@ class Controller : public VarAccess {
 
 // The trace and logs of the shifts go into a fresh folder.
 struct Fixture {
-  Fixture() { setenv("XDG_TEMPLATES_DIR", folder.path().c_str(), 1); }
+  Fixture() { test::SetEnv("XDG_TEMPLATES_DIR", folder.path().c_str()); }
   test::TempDir folder;
   test::Loaded loaded{kBasisDat, kBasisSrc};
   Program& program = loaded.program;
@@ -177,7 +178,7 @@ TEST_F(ApplyManualShiftTest, UserCircleWithFurtherParametersShiftsBothPoints) {
   std::string src = test::kUserSrc;
   src.replace(src.find("CIRC XS3, XS4\r\n"), 15, "CIRC XS3, XS4, CA 90\r\n");
   test::TempDir logs;
-  setenv("XDG_TEMPLATES_DIR", logs.path().c_str(), 1);
+  test::SetEnv("XDG_TEMPLATES_DIR", logs.path().c_str());
   test::Loaded loaded(test::kUserDat, src);
   Program& p = loaded.program;
   ASSERT_EQ(p.Record(4).Point2Name, "XS4");

@@ -12,6 +12,7 @@
 #include "program/loader.h"
 #include "program/program.h"
 #include "program/view_state.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -38,7 +39,7 @@ class SaveToDiskTest : public ::testing::Test {
  protected:
   SaveToDiskTest() {
     if (const char* home = std::getenv("VELMORA_HOME")) old_home_ = home;
-    setenv("VELMORA_HOME", (dir_.path() / "home").c_str(), 1);
+    test::SetEnv("VELMORA_HOME", (dir_.path() / "home").c_str());
     dir_.Write("disk/Pick.src", kPickSrc);
     dir_.Write("disk/Pick.dat", kPickDat);
     dir_.Write("disk/MAKRO_TIP.src", kMakroSrc);
@@ -46,9 +47,9 @@ class SaveToDiskTest : public ::testing::Test {
   }
   ~SaveToDiskTest() override {
     if (old_home_)
-      setenv("VELMORA_HOME", old_home_->c_str(), 1);
+      test::SetEnv("VELMORA_HOME", old_home_->c_str());
     else
-      unsetenv("VELMORA_HOME");
+      test::SetEnv("VELMORA_HOME", nullptr);
   }
 
   // Loads the program and changes its first statement.
