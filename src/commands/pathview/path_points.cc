@@ -65,23 +65,6 @@ bool ReadPathPoint(std::string_view decl, bool tool_direction_z, PathPoint* poin
   return true;
 }
 
-// HOME and axis points take the place of their Cartesian neighbour.
-void PlaceAxisPoints(std::vector<PathPoint>& points) {
-  std::optional<Point3> last;
-  for (PathPoint& p : points) {
-    if (p.cartesian) {
-      last = p.position;
-    } else if (last) {
-      p.position = *last;
-    }
-  }
-  // Points before the first Cartesian point take the place of that point.
-  auto first =
-      std::find_if(points.begin(), points.end(), [](const PathPoint& p) { return p.cartesian; });
-  if (first == points.end()) return;
-  for (auto it = points.begin(); it != first; ++it) it->position = first->position;
-}
-
 }  // namespace
 
 std::string_view PathPointKindName(PathPointKind kind) {
@@ -102,6 +85,22 @@ std::string_view PathPointKindName(PathPointKind kind) {
       return "axis";
   }
   return "ptp";
+}
+
+void PlaceAxisPoints(std::vector<PathPoint>& points) {
+  std::optional<Point3> last;
+  for (PathPoint& p : points) {
+    if (p.cartesian) {
+      last = p.position;
+    } else if (last) {
+      p.position = *last;
+    }
+  }
+  // Points before the first Cartesian point take the place of that point.
+  auto first =
+      std::find_if(points.begin(), points.end(), [](const PathPoint& p) { return p.cartesian; });
+  if (first == points.end()) return;
+  for (auto it = points.begin(); it != first; ++it) it->position = first->position;
 }
 
 PathModel CollectPath(Program& program, const PathOptions& options) {

@@ -63,6 +63,10 @@ struct PathOptions {
 // only change made to the program. A point without a value is left out.
 PathModel CollectPath(Program& program, const PathOptions& options);
 
+// Puts each HOME and axis point at the place of the Cartesian point before it (before the
+// first one: at that first one's place).
+void PlaceAxisPoints(std::vector<PathPoint>& points);
+
 // The segments of a list of points in program order (CollectPath uses this).
 std::vector<PathSegment> BuildSegments(const std::vector<PathPoint>& points);
 

@@ -37,14 +37,7 @@ PathPreview MovePoints(const PathModel& before, RecordRange range, Move move) {
     SetPose(preview.after.points[i], *moved, old_point);
     preview.moved[i] = true;
   }
-  // HOME and axis points keep their place beside their Cartesian neighbour.
-  std::optional<Point3> last;
-  for (PathPoint& p : preview.after.points) {
-    if (p.cartesian)
-      last = p.position;
-    else if (last)
-      p.position = *last;
-  }
+  PlaceAxisPoints(preview.after.points);
   preview.after.segments = BuildSegments(preview.after.points);
   return preview;
 }

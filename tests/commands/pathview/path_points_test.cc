@@ -129,6 +129,16 @@ TEST(PathShiftPreview, ShiftMovesTheRangeOnACopyAndLeavesTheProgram) {
   EXPECT_FALSE(base.moved[6]);
   EXPECT_FALSE(base.moved[7]);
 
+  // A HOME before the first Cartesian point stays beside it when it moves.
+  PathModel leading;
+  leading.points.resize(2);
+  leading.points[0].kind = PathPointKind::kHome;
+  leading.points[1].cartesian = true;
+  leading.points[1].record = 3;
+  const PathPreview moved_first =
+      PreviewShift(leading, {3, 3}, ShiftMode::kBase, {10, 0, 0, 0, 0, 0});
+  EXPECT_EQ(moved_first.after.points[0].position, Point3(10, 0, 0));
+
   // The mirror in Y = 0.
   const PathPreview mirror = PreviewMirror(path, {});
   EXPECT_EQ(mirror.after.points[2].position, Point3(300, -50, 0));
