@@ -149,5 +149,41 @@ TEST(PathShiftPreview, ShiftMovesTheRangeOnACopyAndLeavesTheProgram) {
   EXPECT_TRUE(std::filesystem::is_empty(logs.path()));
 }
 
+TEST(PathShiftPreview, AgreesWithTheShiftItPreviews) {
+  test::TempDir logs;
+  setenv("XDG_TEMPLATES_DIR", logs.path().c_str(), 1);
+  struct AgreeCase {
+    ShiftMode mode;
+    RecordRange range;
+  };
+  const AgreeCase cases[] = {
+      {ShiftMode::kBase, {2, 6}},
+      {ShiftMode::kTcp, {2, 6}},
+      {ShiftMode::kWorld, {4, 4}},  // base 0
+      {ShiftMode::kWorld, {6, 6}},
+  };
+  const ShiftOffset offset{12.5, -3, 40, 5, -10, 30};
+  for (const AgreeCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    test::Loaded loaded(test::kShiftDat, test::kShiftSrc);
+    const PathModel before = CollectPath(loaded.program, {});
+    const PathPreview preview = PreviewShift(before, c.range, c.mode, offset);
+    EXPECT_EQ(preview.unknown, 0);
+    const RangeShiftResult shifted = ShiftRecordRange(loaded.program, c.mode, c.range.first,
+                                                      c.range.last, offset, loaded.context);
+    ASSERT_TRUE(shifted.ok()) << shifted.problem;
+    const PathModel after = CollectPath(loaded.program, {});
+    ASSERT_EQ(after.points.size(), preview.after.points.size());
+    for (size_t i = 0; i < after.points.size(); ++i) {
+      const PathPoint& want = after.points[i];
+      const PathPoint& got = preview.after.points[i];
+      SCOPED_TRACE(want.name);
+      // The shift writes its values rounded to the file's precision.
+      EXPECT_NEAR((want.position - got.position).norm(), 0, 1e-3);
+      EXPECT_NEAR(RotationAngleBetween(want.pose, got.pose), 0, 1e-3);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora
