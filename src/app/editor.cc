@@ -21,6 +21,7 @@
 #include "base/message_numbers.h"
 #include "base/paths.h"
 #include "base/strings.h"
+#include "commands/files/program_files.h"
 #include "controller/zintra_comm.h"
 #include "files/sel_dat.h"
 #include "program/loader.h"
@@ -128,6 +129,13 @@ void Editor::BuildWidgets() {
   }
   manual_shift_ = std::make_unique<ManualShiftController>(*context_, *program_, *input_,
                                                           view_state_, mode_state_, *this);
+  path_view_ = std::make_unique<PathViewController>(
+      this, twips_.rect(5070, 400, 4470, 4500), twips_.rect(600, 400, 3150, 4500), *context_,
+      *program_, view_state_, mode_state_, *input_,
+      [this] { return manual_shift_->input_frame_state(); },
+      [this] {
+        return FileSource{*context_, file_dialog_->folder()};
+      });
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };
@@ -158,6 +166,7 @@ void Editor::BuildWidgets() {
   pendant_->on_repeat = [this](int code) { gu_StatkeyL(code); };
   pendant_->on_hux_key = [this](int code) { HuxKey(code); };
   pendant_->on_help = [this] { ShowKeyMap(); };
+  pendant_->on_path_view = [this] { commands_.Run("TogglePathView"); };
 
   view_state_.show_early = [this](std::string_view text) {
     const bool drawing = view_->updatesEnabled();

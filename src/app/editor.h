@@ -18,6 +18,7 @@
 #include "app/manual_shift_controller.h"
 #include "app/menus.h"
 #include "app/navigation.h"
+#include "app/path_view_controller.h"
 #include "app/twips.h"
 #include "commands/edit/clipboard.h"
 #include "files/file_dialog_host.h"
@@ -122,6 +123,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   // The input frame's state: 1 BASE, 2 WORLD, 3 TCP, 4 AXIS (hot edit: 1 to 3, 7 to 10); it
   // keeps its last value when the frame closes.
   int InputFrameState() const { return manual_shift_->input_frame_state(); }
+  PathViewController& path_view() { return *path_view_; }
   // The program-wide clipboard of Copy and Cut; it outlives Close and Open.
   const Clipboard& clipboard() const { return clipboard_; }
   MessageListView* message_list() const { return list_; }
@@ -237,6 +239,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   std::string last_search_text_;
   Clipboard clipboard_;
   std::unique_ptr<ManualShiftController> manual_shift_;
+  std::unique_ptr<PathViewController> path_view_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set

@@ -59,6 +59,7 @@ void Editor::RegisterCommands() {
   commands_.Register("EndReferenceShift", [this] { EndReferenceShift(); });
   RegisterEditCommands();
   manual_shift_->Register(commands_);
+  path_view_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }
@@ -107,6 +108,7 @@ void Editor::ShowKeyMap() {
       {QStringLiteral("Ctrl+F"), caption("mnuSearch")},
       {QStringLiteral("F3"), UiText(context_->AssistantText("SearchString"))},
       {QStringLiteral("F1"), caption("mnuKeyMap")},
+      {QStringLiteral("F2"), caption("mnuPathView")},
   };
   key_map_->Open(caption("mnuKeyMap"), std::move(labels), std::move(view_keys));
 }

@@ -45,6 +45,8 @@ const MenuCommand kMenuCommands[] = {
     {"mnuzuranzeige", "ChooseOutputDisplay", kNone},
     {"mnuindatei", "ChooseOutputFile", kNone},
     {"mnusetpath", "SetOutputPath", kNone},
+    {"mnuPathView", "TogglePathView", kNone},
+    {"mnuPathCompare", "ComparePathWithStored", kNone},
     {"mnuVersion", "ShowVersion", kNone},
     {"mnuKeyMap", "ShowKeyMap", kNone},
 };

@@ -61,6 +61,8 @@ constexpr ItemDef kItems[] = {
     {"mnuzuranzeige", "mnuausgabe", false, ""},
     {"mnuindatei", "mnuausgabe", false, ""},
     {"mnusetpath", "mnuausgabe", false, ""},
+    {"mnuPathView", "mnuoption", false, "F2"},
+    {"mnuPathCompare", "mnuoption", false, ""},
     {"mnuVersion", "mnuHelp", false, ""},
     {"mnuKeyMap", "mnuHelp", false, "F1"},
 };
@@ -97,6 +99,8 @@ constexpr ItemDef kItems[] = {
 // lang-key: mnuzuranzeige
 // lang-key: mnuindatei
 // lang-key: mnusetpath
+// lang-key: mnuPathView
+// lang-key: mnuPathCompare
 // lang-key: mnuVersion
 // lang-key: mnuKeyMap
 // lang-key: mnuFile

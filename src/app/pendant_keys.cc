@@ -72,6 +72,10 @@ bool PendantKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && on_help) on_help();
     return true;
   }
+  if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && on_path_view) {
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) on_path_view();
+    return true;
+  }
   const KeyMapEntry* entry = Find(*key);
   if (!entry) return false;
   const int code = entry->code;

@@ -39,6 +39,7 @@ class PendantKeys : public QObject {
   std::function<void(int code)> on_hux_key;
   // F1: the key map.
   std::function<void()> on_help;
+  std::function<void()> on_path_view;  // F2
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

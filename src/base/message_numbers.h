@@ -29,4 +29,7 @@ inline constexpr std::string_view kOutput = "600";   // printing and output
 inline constexpr std::string_view kVersion = "700";  // the version, and notes of the window itself
 inline constexpr std::string_view kError = "999";    // missing file, unreadable variable, ...
 
+// Path view: the comparison of the loaded program with its stored copy.
+inline constexpr std::string_view kPathCompare = "710";
+
 }  // namespace velmora::msg

@@ -21,6 +21,9 @@ const std::vector<Subcommand>& Subcommands() {
        SetUpCleanMaster},
       {"shift", "Shift the points of PROG (BASE, WORLD, TCP or axes); write the pair", SetUpShift},
       {"mirror", "Mirror the points of PROG in the plane Y = 0 and write the pair", SetUpMirror},
+      {"plot", "Draw the taught points of PROG as an SVG picture, with a shift's preview",
+       SetUpPlot},
+      {"diff", "Compare the points and motions of two versions of a program", SetUpDiff},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;
