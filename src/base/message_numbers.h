@@ -29,4 +29,8 @@ inline constexpr std::string_view kOutput = "600";   // printing and output
 inline constexpr std::string_view kVersion = "700";  // the version, and notes of the window itself
 inline constexpr std::string_view kError = "999";    // missing file, unreadable variable, ...
 
+
+// Software limit switch adaptation.
+inline constexpr std::string_view kSoftLimits = "420";
+
 }  // namespace velmora::msg
