@@ -24,6 +24,9 @@ const std::vector<Subcommand>& Subcommands() {
       {"blockchange",
        "Change velocity, acceleration, approximation, tool or base of the motions of PROG",
        SetUpBlockChange},
+      {"limits",
+       "Software limits: record the axis range of a running program, set or reset the switches",
+       SetUpLimits},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;
