@@ -136,6 +136,7 @@ void Editor::BuildWidgets() {
       [this] {
         return FileSource{*context_, file_dialog_->folder()};
       });
+  block_change_ = std::make_unique<BlockChangeController>(*this);
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };

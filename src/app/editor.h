@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/block_change_controller.h"
 #include "app/command_registry.h"
 #include "app/detail_view.h"
 #include "app/key_rows.h"
@@ -240,6 +241,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   Clipboard clipboard_;
   std::unique_ptr<ManualShiftController> manual_shift_;
   std::unique_ptr<PathViewController> path_view_;
+  std::unique_ptr<BlockChangeController> block_change_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set

@@ -32,4 +32,7 @@ inline constexpr std::string_view kError = "999";    // missing file, unreadable
 // Path view: the comparison of the loaded program with its stored copy.
 inline constexpr std::string_view kPathCompare = "710";
 
+// Software limit switch adaptation.
+inline constexpr std::string_view kSoftLimits = "420";
+
 }  // namespace velmora::msg

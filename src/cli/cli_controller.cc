@@ -24,6 +24,7 @@ bool CliController::Connect(CliSession& session) {
     session.err << "velmora-cli: no link to the controller: " << client_->LastErrorReason() << '\n';
     return false;
   }
+  session.owner = &owner_;
   return true;
 }
 

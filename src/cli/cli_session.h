@@ -8,6 +8,10 @@
 #include "program/program.h"
 #include "program/view_state.h"
 
+namespace velmora {
+struct ZintraOwner;
+}  // namespace velmora
+
 namespace velmora::cli {
 
 class CliSession {
@@ -22,6 +26,9 @@ class CliSession {
   std::ostream& out;
   std::ostream& err;
   CommandEnv context;
+  // The controller client's notifications (cyclic information, messages); null without
+  // --controller.
+  ZintraOwner* owner = nullptr;
   Program program;
   ViewState view;
 

@@ -24,6 +24,12 @@ const std::vector<Subcommand>& Subcommands() {
       {"plot", "Draw the taught points of PROG as an SVG picture, with a shift's preview",
        SetUpPlot},
       {"diff", "Compare the points and motions of two versions of a program", SetUpDiff},
+      {"blockchange",
+       "Change velocity, acceleration, approximation, tool or base of the motions of PROG",
+       SetUpBlockChange},
+      {"limits",
+       "Software limits: record the axis range of a running program, set or reset the switches",
+       SetUpLimits},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;

@@ -36,6 +36,8 @@ SubcommandRun SetUpShift(CLI::App& app);
 SubcommandRun SetUpMirror(CLI::App& app);
 SubcommandRun SetUpPlot(CLI::App& app);
 SubcommandRun SetUpDiff(CLI::App& app);
+SubcommandRun SetUpBlockChange(CLI::App& app);
+SubcommandRun SetUpLimits(CLI::App& app);
 
 // Parses the command line and runs the chosen subcommand.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

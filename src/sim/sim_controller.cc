@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/strings.h"
+#include "sim/soft_limits.h"
 
 namespace velmora::sim {
 namespace fs = std::filesystem;
@@ -296,6 +297,7 @@ ArmKinematics SimController::Arm() {
     return limits;
   };
   const AxisLimits mechanical = read("$AXIS_MIN", "$AXIS_MAX", MechanicalLimits());
+  if (planning_) return ArmKinematics(geometry, mechanical);
   return ArmKinematics(geometry, read("$SOFTN_END", "$SOFTP_END", AxisLimits{}).Within(mechanical));
 }
 
@@ -517,6 +519,8 @@ void SimController::PlanMotion() {
   motion_next_ = 0;
   DataList* list = Cached(data_lists_, cell_.FindModule(ModuleName(levels_[1].path) + ".DAT"));
   if (!list) return;
+  // The targets are what the program asks for: the switches stop the motion, not the plan.
+  planning_ = true;
   for (const std::string& name : list->Names()) {
     const std::string* type = list->TypeOf(name);
     if (!type || !IsPointType(*type)) continue;
@@ -534,6 +538,7 @@ void SimController::PlanMotion() {
     for (size_t i = 0; i < 6; ++i) axes[i] = ComponentOr(*aggregate, kAxisNames[i], 0.0, &ok);
     if (ok) motion_targets_.push_back(axes);
   }
+  planning_ = false;
 }
 
 bool SimController::Run(SimError* error) {
@@ -564,6 +569,11 @@ void SimController::Tick(std::chrono::milliseconds elapsed) {
     ++motion_next_;
   } else {
     for (size_t i = 0; i < 6; ++i) current[i] += (target[i] - current[i]) * step / largest;
+  }
+  if (auto stop = SoftLimitStop(Arm().limits(), ActualAxes(), current)) {
+    robot.state = "#P_STOP";
+    AddMessage(*stop);
+    return;
   }
   SetActualAxes(current);
 }

@@ -12,7 +12,9 @@
 // its mechanical range "$AXIS_MIN[i]"/"$AXIS_MAX[i]" and its software limit switches
 // "$SOFTN_END[i]"/"$SOFTP_END[i]" (machine data when it declares them, else the defaults of
 // sim/arm_kinematics.h; the switches are writable); an axis may only stand within both, and
-// FORWARD and INVERSE refuse values outside. The frames follow geometry/frame.h: with
+// FORWARD and INVERSE refuse values outside. A running program's motion stops, with a
+// message-window message, where an axis would pass its switch (sim/soft_limits.h). The frames
+// follow geometry/frame.h: with
 // "$IPO_MODE" #BASE a position is the tool centre point in the base:
 //     P = INV($BASE) · $ROBROOT · FLANGE · $TOOL;
 // with #TCP (the tool stands fixed in the cell, the part rides on the flange):
@@ -122,6 +124,7 @@ class SimController {
   std::vector<ServerErrorRecord> messages_;
   int32_t next_message_ = 1;
   std::vector<Axes> motion_targets_;
+  bool planning_ = false;  // the motion is being planned: only the mechanical range counts
   size_t motion_next_ = 0;
 };
 
