@@ -29,4 +29,8 @@ inline constexpr std::string_view kOutput = "600";   // printing and output
 inline constexpr std::string_view kVersion = "700";  // the version, and notes of the window itself
 inline constexpr std::string_view kError = "999";    // missing file, unreadable variable, ...
 
+// Copy dialog and file mirroring.
+inline constexpr std::string_view kNoFileName = "121";  // a copy without a destination name
+inline constexpr std::string_view kUtilityOn = "400";   // a utility of the program list started
+
 }  // namespace velmora::msg
