@@ -21,6 +21,9 @@ const std::vector<Subcommand>& Subcommands() {
        SetUpCleanMaster},
       {"shift", "Shift the points of PROG (BASE, WORLD, TCP or axes); write the pair", SetUpShift},
       {"mirror", "Mirror the points of PROG in the plane Y = 0 and write the pair", SetUpMirror},
+      {"mirror-file",
+       "Write a new program whose points are PROG's mirrored (all, or those of --lines)",
+       SetUpMirrorFile},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;
