@@ -1,5 +1,7 @@
 #include "app/editor.h"
 
+#include "app/file_mirror_controller.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -7,6 +9,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "app/file_mirror_controller.h"
 #include "app/input_frame.h"
 #include "app/key_codes.h"
 #include "app/key_map_overlay.h"
@@ -128,6 +131,7 @@ void Editor::BuildWidgets() {
   }
   manual_shift_ = std::make_unique<ManualShiftController>(*context_, *program_, *input_,
                                                           view_state_, mode_state_, *this);
+  file_mirror_ = std::make_unique<FileMirrorController>(*this);
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };
