@@ -1,5 +1,7 @@
 #include "app/editor.h"
 
+#include "app/file_mirror_controller.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -7,6 +9,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "app/file_mirror_controller.h"
 #include "app/input_frame.h"
 #include "app/key_codes.h"
 #include "app/key_map_overlay.h"
@@ -137,6 +140,7 @@ void Editor::BuildWidgets() {
         return FileSource{*context_, file_dialog_->folder()};
       });
   block_change_ = std::make_unique<BlockChangeController>(*this);
+  file_mirror_ = std::make_unique<FileMirrorController>(*this);
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };

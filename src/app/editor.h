@@ -42,6 +42,7 @@ class StatusBar;
 class selDat;
 class KeyMapOverlay;
 class PendantKeys;
+class FileMirrorController;
 
 using ItemIds = std::initializer_list<std::string_view>;
 
@@ -108,6 +109,10 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   void SetHotEditInfoFrame(QWidget* frame) { hot_edit_info_frame_ = frame; }
 
   CommandEnv& context() { return *context_; }
+  OperatorDialogs& dialogs() { return *dialogs_; }
+  FileMirrorController& file_mirror() { return *file_mirror_; }
+  // The status bar's mode text again (after a command's own texts).
+  void ShowModeText();
   Program& program() { return *program_; }
   ViewState& view_state() { return view_state_; }
   ModeState& mode_state() { return mode_state_; }
@@ -182,7 +187,6 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   bool MenuItemAvailable(std::string_view id) const;
   void ReportUnknownCommand(std::string_view name);
   void AfterPopup();
-  void ShowModeText();
   void ViewKeyPress(QKeyEvent* e);
   void ViewKeyRelease(QKeyEvent* e);
   void StatusKeyEvent(int index, QKeyEvent* e);
@@ -242,6 +246,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   std::unique_ptr<ManualShiftController> manual_shift_;
   std::unique_ptr<PathViewController> path_view_;
   std::unique_ptr<BlockChangeController> block_change_;
+  std::unique_ptr<FileMirrorController> file_mirror_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set

@@ -1,5 +1,6 @@
 // Menu items and the commands they start.
 #include "app/editor.h"
+#include "app/file_mirror_controller.h"
 #include "app/key_map_overlay.h"
 #include "app/menu_commands.h"
 #include "app/pendant_keys.h"
@@ -61,6 +62,7 @@ void Editor::RegisterCommands() {
   manual_shift_->Register(commands_);
   path_view_->Register(commands_);
   block_change_->Register(commands_);
+  file_mirror_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }

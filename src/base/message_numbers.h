@@ -34,5 +34,8 @@ inline constexpr std::string_view kPathCompare = "710";
 
 // Software limit switch adaptation.
 inline constexpr std::string_view kSoftLimits = "420";
+// Copy dialog and file mirroring.
+inline constexpr std::string_view kNoFileName = "121";  // a copy without a destination name
+inline constexpr std::string_view kUtilityOn = "400";   // a utility of the program list started
 
 }  // namespace velmora::msg

@@ -30,6 +30,9 @@ const std::vector<Subcommand>& Subcommands() {
       {"limits",
        "Software limits: record the axis range of a running program, set or reset the switches",
        SetUpLimits},
+      {"mirror-file",
+       "Write a new program whose points are PROG's mirrored (all, or those of --lines)",
+       SetUpMirrorFile},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;

@@ -186,6 +186,29 @@ bool WriteDataFile(const Program& program, const SaveEnvironment& env, const std
   return WriteProgramFile(program, env, name, ".dat", text);
 }
 
+bool WriteProgramPair(const Program& program, const SaveEnvironment& env, const std::string& name,
+                      std::string_view src_text, std::string_view dat_text, std::string* reason) {
+  const std::vector<PairFile> files = {{".dat", std::string(dat_text)},
+                                       {".src", std::string(src_text)}};
+  if (env.connected()) return WritePairToController(program, env, name, files, reason);
+  return WritePairToDisk(env, name, files);
+}
+
+bool ProgramPairExists(const SaveEnvironment& env, const std::string& name) {
+  for (const char* extension : {".src", ".dat"}) {
+    const std::string file = name + extension;
+    if (env.connected()) {
+      std::string path;
+      if (env.context.zintra->itfSyncFile().ResolveModuleName("/R1/" + file, &path) &&
+          !path.empty())
+        return true;
+    } else if (FindFileNoCase(env.disk_folder, file)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 Outcome SaveProgram(Program& program, const SaveEnvironment& env) {
   CommandEnv& context = env.context;
   const CommandScope scope(context);

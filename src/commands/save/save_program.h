@@ -50,4 +50,14 @@ bool WriteSourceFile(const Program& program, const SaveEnvironment& env, const s
 bool WriteDataFile(const Program& program, const SaveEnvironment& env, const std::string& name,
                    std::string_view text);
 
+// A new program pair `name` written as one unit, each file where WriteSourceFile and
+// WriteDataFile would put it: either both files hold their new text or both stay as they were.
+// False, with the reason when one is known, when the pair could not be written.
+bool WriteProgramPair(const Program& program, const SaveEnvironment& env, const std::string& name,
+                      std::string_view src_text, std::string_view dat_text, std::string* reason);
+
+// Whether a file of the pair `name` (".src" or ".dat") exists: on the controller when
+// connected, else in the disk folder (names compared without regard to case).
+bool ProgramPairExists(const SaveEnvironment& env, const std::string& name);
+
 }  // namespace velmora

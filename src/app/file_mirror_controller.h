@@ -1,0 +1,55 @@
+#pragma once
+// The mirroring commands in the window. The utility (no program loaded) leads through three
+// screens on the utility panel: the source program from the list, the destination name (the
+// source's name + "_MIRROR" proposed) and the comment (the source's own proposed); soft key 4
+// goes on, soft key 3 back, soft key 0 or Esc in the list leaves. Mirror to file (a program
+// loaded) asks for the name in the copy dialog and writes the loaded program with the points of
+// the marked block, or of the current record, mirrored.
+#include <memory>
+#include <string>
+
+#include "app/command_registry.h"
+#include "program/record_range.h"
+
+namespace velmora {
+
+class CopyDialog;
+class Editor;
+class MirrorPanel;
+struct SaveEnvironment;
+
+class FileMirrorController {
+ public:
+  explicit FileMirrorController(Editor& editor);
+  ~FileMirrorController();
+
+  // StartFileMirroring, ShowMirrorDestination, ShowMirrorComment, CreateMirrorFile,
+  // LeaveFileMirroring, HideMirrorFrame and MirrorBlockToFile.
+  void Register(CommandRegistry& commands);
+
+  void StartFileMirroring();
+  void ShowMirrorDestination();
+  void ShowMirrorComment();
+  void CreateMirrorFile();
+  void LeaveFileMirroring();
+  void MirrorBlockToFile();
+
+  MirrorPanel* panel() const { return panel_; }
+  CopyDialog* copy_dialog() const { return copy_; }
+
+ private:
+  void FillProgramChoiceList();
+  void ShowChosenSource();
+  void DestinationLeft();
+  void CommentLeft();
+  void MirrorTargetChosen();
+  void SetMirrorSoftKeys();
+  SaveEnvironment Environment() const;
+
+  Editor* editor_;
+  MirrorPanel* panel_;
+  CopyDialog* copy_;
+  RecordRange range_;  // what mirror to file mirrors: the block, or the current record
+};
+
+}  // namespace velmora
