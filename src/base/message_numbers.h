@@ -29,4 +29,10 @@ inline constexpr std::string_view kOutput = "600";   // printing and output
 inline constexpr std::string_view kVersion = "700";  // the version, and notes of the window itself
 inline constexpr std::string_view kError = "999";    // missing file, unreadable variable, ...
 
+
+// TCP and base adjustment: start, result and exit lines carry the mode's number; the scan and
+// its time lines always carry the base adjustment's.
+inline constexpr std::string_view kTcpAdjust = "240";
+inline constexpr std::string_view kBaseAdjust = "250";
+
 }  // namespace velmora::msg
