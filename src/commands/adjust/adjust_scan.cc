@@ -216,12 +216,12 @@ Outcome ScanCell(AdjustMode mode, AdjustFiles& source, CommandEnv& env, const Ad
   env.AddMessage(env.AssistantText(key), msg::kBaseAdjust,
                  env.AssistantText("TcpAndBaseTotalFile") +
                      "(*.src/*.dat): " + std::to_string(2 * scan.programs.size()));
-  env.AddMessage(env.AssistantText(key), msg::kBaseAdjust,
-                 env.AssistantText("TcpAndBaseTotalpoints") + ": " +
-                     std::to_string(scan.total_lines));
-  env.AddMessage(env.AssistantText(key), msg::kBaseAdjust,
-                 env.AssistantText("TcpAndBaseTotaltime") + "(min): " +
-                     Minutes(MinutesSince(scan_start)));
+  env.AddMessage(
+      env.AssistantText(key), msg::kBaseAdjust,
+      env.AssistantText("TcpAndBaseTotalpoints") + ": " + std::to_string(scan.total_lines));
+  env.AddMessage(
+      env.AssistantText(key), msg::kBaseAdjust,
+      env.AssistantText("TcpAndBaseTotaltime") + "(min): " + Minutes(MinutesSince(scan_start)));
   if (scan.total_lines > 1000) {
     const double minutes =
         mode == AdjustMode::kTcp ? scan.total_lines / 1000.0 : scan.total_lines / 60.0;
@@ -230,9 +230,9 @@ Outcome ScanCell(AdjustMode mode, AdjustFiles& source, CommandEnv& env, const Ad
     env.AddMessage(env.AssistantText(key), msg::kBaseAdjust, env.AssistantText("waiting....."));
   }
   env.progress.Show(100);
-  env.AddMessage(env.AssistantText(key), msg::kBaseAdjust,
-                 env.AssistantText("TcpAndBaseTotaltime") + "(min): " +
-                     Minutes(MinutesSince(start)));
+  env.AddMessage(
+      env.AssistantText(key), msg::kBaseAdjust,
+      env.AssistantText("TcpAndBaseTotaltime") + "(min): " + Minutes(MinutesSince(start)));
   return scope.Ok();
 }
 

@@ -180,8 +180,7 @@ Outcome ExecuteTcpBaseAdjust(const AdjustRequest& request, AdjustFiles& files, C
   // The conversion of every point on the source number.
   std::vector<std::string> selected;
   for (const ProgramWork& program : work) selected.push_back(program.name);
-  const std::string point_text =
-      WritePointFile(all_points, request.mode, request.source, selected);
+  const std::string point_text = WritePointFile(all_points, request.mode, request.source, selected);
   env.progress.Show(50);
   const ConvertedPoints converted = ReadConvertedPoints(RunPositionChange(config, point_text));
   env.progress.Show(60);
@@ -241,8 +240,7 @@ Outcome ExecuteTcpBaseAdjust(const AdjustRequest& request, AdjustFiles& files, C
       if (files.WriteUnit(unit_of(work[i], false))) {
         work[i].change.written = false;
       } else {
-        env.AddMessage(title, msg::kError,
-                       env.AssistantText("ErrorWritingFile") + work[i].name);
+        env.AddMessage(title, msg::kError, env.AssistantText("ErrorWritingFile") + work[i].name);
       }
     }
   };

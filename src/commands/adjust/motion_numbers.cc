@@ -12,7 +12,9 @@ bool IsWordChar(char c) {
          c == '$';
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -45,8 +47,7 @@ std::optional<int16_t> ReadMotionNumber(std::string_view line, std::string_view 
   return IntegerLiteralValue(value);
 }
 
-bool ChangeMotionNumber(std::string& line, NumberSource source, AdjustMode mode, int from,
-                        int to) {
+bool ChangeMotionNumber(std::string& line, NumberSource source, AdjustMode mode, int from, int to) {
   const std::string_view key = NumberKey(source, mode);
   auto field = FindNumberField(line, key);
   auto value = ReadMotionNumber(line, key);
@@ -81,7 +82,8 @@ bool RelabelFold(std::string& line, AdjustMode mode, int from, int to) {
     const bool bracket = upper[pos] == '[';
     size_t digits = ++pos;
     while (pos < upper.size() && upper[pos] >= '0' && upper[pos] <= '9') ++pos;
-    if (pos == digits || pos - digits > 5 || std::stoi(upper.substr(digits, pos - digits)) != from) continue;
+    if (pos == digits || pos - digits > 5 || std::stoi(upper.substr(digits, pos - digits)) != from)
+      continue;
     if (bracket) {
       if (pos >= upper.size() || upper[pos] != ']') continue;
       ++pos;
