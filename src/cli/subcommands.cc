@@ -21,6 +21,7 @@ const std::vector<Subcommand>& Subcommands() {
        SetUpCleanMaster},
       {"shift", "Shift the points of PROG (BASE, WORLD, TCP or axes); write the pair", SetUpShift},
       {"mirror", "Mirror the points of PROG in the plane Y = 0 and write the pair", SetUpMirror},
+      {"adjust", "Move the points of a cell's programs to another tool or base frame", SetUpAdjust},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;
