@@ -38,4 +38,9 @@ inline constexpr std::string_view kSoftLimits = "420";
 inline constexpr std::string_view kNoFileName = "121";  // a copy without a destination name
 inline constexpr std::string_view kUtilityOn = "400";   // a utility of the program list started
 
+// TCP and base adjustment: start, result and exit lines carry the mode's number; the scan and
+// its time lines always carry the base adjustment's.
+inline constexpr std::string_view kTcpAdjust = "240";
+inline constexpr std::string_view kBaseAdjust = "250";
+
 }  // namespace velmora::msg

@@ -33,6 +33,7 @@ const std::vector<Subcommand>& Subcommands() {
       {"mirror-file",
        "Write a new program whose points are PROG's mirrored (all, or those of --lines)",
        SetUpMirrorFile},
+      {"adjust", "Move the points of a cell's programs to another tool or base frame", SetUpAdjust},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;

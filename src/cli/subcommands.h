@@ -39,6 +39,7 @@ SubcommandRun SetUpDiff(CLI::App& app);
 SubcommandRun SetUpBlockChange(CLI::App& app);
 SubcommandRun SetUpLimits(CLI::App& app);
 SubcommandRun SetUpMirrorFile(CLI::App& app);
+SubcommandRun SetUpAdjust(CLI::App& app);
 
 // Parses the command line and runs the chosen subcommand.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
