@@ -19,6 +19,7 @@
 #include "app/menus.h"
 #include "app/navigation.h"
 #include "app/twips.h"
+#include "app/undo_controller.h"
 #include "commands/edit/clipboard.h"
 #include "files/file_dialog_host.h"
 #include "geometry/tool_base_tables.h"
@@ -43,7 +44,11 @@ class PendantKeys;
 
 using ItemIds = std::initializer_list<std::string_view>;
 
-class Editor : public QWidget, public NavigationHost, public FileDialogHost, public EntryFrameHost {
+class Editor : public QWidget,
+               public NavigationHost,
+               public FileDialogHost,
+               public EntryFrameHost,
+               public UndoHost {
  public:
   Editor(CommandEnv& context, Program& program, StartSwitches switches, OperatorDialogs& dialogs,
          double scale);
@@ -163,6 +168,10 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   void EntryFrameOpened() override;
   void EntryFrameClosed() override;
 
+  // UndoHost.
+  bool UndoAllowed() const override;
+  void ShowUndone(const Outcome& outcome) override { ShowEdited(outcome); }
+
  protected:
   void focusInEvent(QFocusEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -237,6 +246,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   std::string last_search_text_;
   Clipboard clipboard_;
   std::unique_ptr<ManualShiftController> manual_shift_;
+  std::unique_ptr<UndoController> undo_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set

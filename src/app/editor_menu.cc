@@ -59,6 +59,7 @@ void Editor::RegisterCommands() {
   commands_.Register("EndReferenceShift", [this] { EndReferenceShift(); });
   RegisterEditCommands();
   manual_shift_->Register(commands_);
+  undo_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }
@@ -99,6 +100,8 @@ void Editor::ShowKeyMap() {
   std::vector<std::pair<QString, QString>> view_keys = {
       {QStringLiteral("Alt, 1 \u2026 8"),
        caption("mnuFile") + QStringLiteral(" \u2026 ") + caption("mnuHelp")},
+      {QStringLiteral("Ctrl+Z"), caption("mnuUndo")},
+      {QStringLiteral("Ctrl+Y"), caption("mnuRedo")},
       {QStringLiteral("Ctrl+X"), caption("mnuCut")},
       {QStringLiteral("Ctrl+C"), caption("mnuCopy")},
       {QStringLiteral("Ctrl+V"), caption("mnuOrgPath")},

@@ -29,4 +29,8 @@ inline constexpr std::string_view kOutput = "600";   // printing and output
 inline constexpr std::string_view kVersion = "700";  // the version, and notes of the window itself
 inline constexpr std::string_view kError = "999";    // missing file, unreadable variable, ...
 
+// Undo and redo, backups on save.
+inline constexpr std::string_view kUndo = "140";    // a step undone or redone, or none there
+inline constexpr std::string_view kBackup = "025";  // a backup kept, refused or brought back
+
 }  // namespace velmora::msg
