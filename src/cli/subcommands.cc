@@ -21,6 +21,8 @@ const std::vector<Subcommand>& Subcommands() {
        SetUpCleanMaster},
       {"shift", "Shift the points of PROG (BASE, WORLD, TCP or axes); write the pair", SetUpShift},
       {"mirror", "Mirror the points of PROG in the plane Y = 0 and write the pair", SetUpMirror},
+      {"backups", "List the backups kept of program NAME, newest (1) first", SetUpBackups},
+      {"restore", "Write a backup of program NAME back (the newest, or --version N)", SetUpRestore},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;
