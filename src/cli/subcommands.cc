@@ -23,6 +23,7 @@ const std::vector<Subcommand>& Subcommands() {
       {"mirror", "Mirror the points of PROG in the plane Y = 0 and write the pair", SetUpMirror},
       {"backups", "List the backups kept of program NAME, newest (1) first", SetUpBackups},
       {"restore", "Write a backup of program NAME back (the newest, or --version N)", SetUpRestore},
+      {"completion", "Print the shell completion script of velmora-cli (bash)", SetUpCompletion},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;

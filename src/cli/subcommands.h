@@ -36,6 +36,7 @@ SubcommandRun SetUpShift(CLI::App& app);
 SubcommandRun SetUpMirror(CLI::App& app);
 SubcommandRun SetUpBackups(CLI::App& app);
 SubcommandRun SetUpRestore(CLI::App& app);
+SubcommandRun SetUpCompletion(CLI::App& app);
 
 // Parses the command line and runs the chosen subcommand.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
