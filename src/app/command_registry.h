@@ -27,12 +27,17 @@ class CommandRegistry {
       if (on_unknown) on_unknown(name);
       return false;
     }
-    it->second();
+    if (wrap_run)
+      wrap_run(name, it->second);
+    else
+      it->second();
     if (after_run) after_run();
     return true;
   }
 
   std::function<void(std::string_view name)> on_unknown;
+  // Runs each command in its place when set (the undo history opens a step around it).
+  std::function<void(std::string_view name, const std::function<void()>& run)> wrap_run;
   // After every command that ran (the window ends its progress display here).
   std::function<void()> after_run;
   // A command was registered (the window enables the menu items it serves).

@@ -141,6 +141,7 @@ void Editor::BuildWidgets() {
       });
   block_change_ = std::make_unique<BlockChangeController>(*this);
   file_mirror_ = std::make_unique<FileMirrorController>(*this);
+  undo_ = std::make_unique<UndoController>(*context_, *program_, menus_, *this);
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };

@@ -21,6 +21,7 @@
 #include "app/navigation.h"
 #include "app/path_view_controller.h"
 #include "app/twips.h"
+#include "app/undo_controller.h"
 #include "commands/edit/clipboard.h"
 #include "files/file_dialog_host.h"
 #include "geometry/tool_base_tables.h"
@@ -46,7 +47,11 @@ class FileMirrorController;
 
 using ItemIds = std::initializer_list<std::string_view>;
 
-class Editor : public QWidget, public NavigationHost, public FileDialogHost, public EntryFrameHost {
+class Editor : public QWidget,
+               public NavigationHost,
+               public FileDialogHost,
+               public EntryFrameHost,
+               public UndoHost {
  public:
   Editor(CommandEnv& context, Program& program, StartSwitches switches, OperatorDialogs& dialogs,
          double scale);
@@ -171,6 +176,10 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   void EntryFrameOpened() override;
   void EntryFrameClosed() override;
 
+  // UndoHost.
+  bool UndoAllowed() const override;
+  void ShowUndone(const Outcome& outcome) override { ShowEdited(outcome); }
+
  protected:
   void focusInEvent(QFocusEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -247,6 +256,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   std::unique_ptr<PathViewController> path_view_;
   std::unique_ptr<BlockChangeController> block_change_;
   std::unique_ptr<FileMirrorController> file_mirror_;
+  std::unique_ptr<UndoController> undo_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set

@@ -22,6 +22,12 @@ bool Editor::RecordsMayChange() const {
   return EditAllowed() && !switches_.OnlyTtsMode;
 }
 
+// Undo and redo change the records as the edit commands do, also those of a point correction in
+// the restricted mode; no command may own the soft keys (its range of records would move).
+bool Editor::UndoAllowed() const {
+  return EditAllowed() && mode_state_.mode() == SoftKeyMode::kNone;
+}
+
 // After Cut, Delete, Paste, Reverse path and a manual shift: the view shows the rebuilt program
 // with the current record marked and nothing marked as a block.
 void Editor::EndBlockAndHighlight() {

@@ -63,6 +63,7 @@ void Editor::RegisterCommands() {
   path_view_->Register(commands_);
   block_change_->Register(commands_);
   file_mirror_->Register(commands_);
+  undo_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }
@@ -103,6 +104,8 @@ void Editor::ShowKeyMap() {
   std::vector<std::pair<QString, QString>> view_keys = {
       {QStringLiteral("Alt, 1 \u2026 8"),
        caption("mnuFile") + QStringLiteral(" \u2026 ") + caption("mnuHelp")},
+      {QStringLiteral("Ctrl+Z"), caption("mnuUndo")},
+      {QStringLiteral("Ctrl+Y"), caption("mnuRedo")},
       {QStringLiteral("Ctrl+X"), caption("mnuCut")},
       {QStringLiteral("Ctrl+C"), caption("mnuCopy")},
       {QStringLiteral("Ctrl+V"), caption("mnuOrgPath")},

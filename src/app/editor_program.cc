@@ -119,6 +119,12 @@ void Editor::ViewKeyPress(QKeyEvent* e) {
     case Qt::Key_V:
       commands_.Run("PasteSections");
       break;
+    case Qt::Key_Z:
+      commands_.Run("Undo");
+      break;
+    case Qt::Key_Y:
+      commands_.Run("Redo");
+      break;
     case Qt::Key_F:
       mode_state_.MenuCommandChosen = true;
       ShowSearchFrame();

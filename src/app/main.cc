@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <cstdio>
 #include <string>
 
 #include "app/app_state.h"
@@ -20,6 +21,11 @@
 int main(int argc, char** argv) {
   using namespace velmora;
   InstallEnvironment(ReadProcessEnvironment());
+  // The version is answered before anything of the window or the desktop is needed.
+  if (argc == 2 && (std::string(argv[1]) == "--version" || std::string(argv[1]) == "-V")) {
+    std::printf("velmora %s\n", VELMORA_VERSION);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmora"));
 

@@ -13,6 +13,8 @@ const MenuCommand kMenuCommands[] = {
     {"mnualles", "OutputAll", kChosen},
     {"mnuClose", "CloseProgram", kNone},
     {"mnuExit", "EndProgram", kNone},
+    {"mnuUndo", "Undo", kNone},
+    {"mnuRedo", "Redo", kNone},
     {"mnuCut", "CutSections", kNone},
     {"mnuCopy", "CopySections", kNone},
     {"mnuOrgPath", "PasteSections", kNone},

@@ -23,6 +23,8 @@ constexpr ItemDef kItems[] = {
     {"mnualles", "mnuPrint", false, ""},
     {"mnuClose", "mnuFile", false, ""},
     {"mnuExit", "mnuFile", false, ""},
+    {"mnuUndo", "mnuEdit", false, "Ctrl+Z"},
+    {"mnuRedo", "mnuEdit", false, "Ctrl+Y"},
     {"mnuCut", "mnuEdit", false, "Ctrl+X"},
     {"mnuCopy", "mnuEdit", false, "Ctrl+C"},
     {"mnuPaste", "mnuEdit", true, ""},
@@ -75,6 +77,8 @@ constexpr ItemDef kItems[] = {
 // lang-key: mnualles
 // lang-key: mnuClose
 // lang-key: mnuExit
+// lang-key: mnuUndo
+// lang-key: mnuRedo
 // lang-key: mnuCut
 // lang-key: mnuCopy
 // lang-key: mnuPaste

@@ -42,5 +42,8 @@ inline constexpr std::string_view kUtilityOn = "400";   // a utility of the prog
 // its time lines always carry the base adjustment's.
 inline constexpr std::string_view kTcpAdjust = "240";
 inline constexpr std::string_view kBaseAdjust = "250";
+// Undo and redo, backups on save.
+inline constexpr std::string_view kUndo = "140";    // a step undone or redone, or none there
+inline constexpr std::string_view kBackup = "025";  // a backup kept, refused or brought back
 
 }  // namespace velmora::msg

@@ -26,6 +26,26 @@ constexpr const char* kDatabaseKey = "Software\\Zevotron\\DataBase\\LanguageData
 std::filesystem::path ShareFolder() {
   std::string env = CurrentEnvironment().share_dir;
   return env.empty() ? std::filesystem::path(VELMORA_SHARE_DIR) : std::filesystem::path(env);
+std::string EnvironmentVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+// An installed binary (<prefix>/bin/NAME) finds the shipped files in <prefix>/share/velmora;
+// a binary of the build tree, which has no such folder beside it, uses the sources it was built
+// from. $VELMORA_SHARE_DIR overrides both.
+std::filesystem::path ShareFolder() {
+  std::string env = Env("VELMORA_SHARE_DIR");
+  if (!env.empty()) return std::filesystem::path(env);
+  static const std::filesystem::path installed = [] {
+    std::error_code ec;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::path();
+    const std::filesystem::path share =
+        (binary.parent_path() / VELMORA_SHARE_FROM_BIN).lexically_normal();
+    return std::filesystem::is_directory(share / "lang", ec) ? share : std::filesystem::path();
+  }();
+  return installed.empty() ? std::filesystem::path(VELMORA_SHARE_DIR) : installed;
 }
 
 std::filesystem::path LanguageFolder() {

@@ -34,6 +34,9 @@ const std::vector<Subcommand>& Subcommands() {
        "Write a new program whose points are PROG's mirrored (all, or those of --lines)",
        SetUpMirrorFile},
       {"adjust", "Move the points of a cell's programs to another tool or base frame", SetUpAdjust},
+      {"backups", "List the backups kept of program NAME, newest (1) first", SetUpBackups},
+      {"restore", "Write a backup of program NAME back (the newest, or --version N)", SetUpRestore},
+      {"completion", "Print the shell completion script of velmora-cli (bash)", SetUpCompletion},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;

@@ -40,6 +40,9 @@ SubcommandRun SetUpBlockChange(CLI::App& app);
 SubcommandRun SetUpLimits(CLI::App& app);
 SubcommandRun SetUpMirrorFile(CLI::App& app);
 SubcommandRun SetUpAdjust(CLI::App& app);
+SubcommandRun SetUpBackups(CLI::App& app);
+SubcommandRun SetUpRestore(CLI::App& app);
+SubcommandRun SetUpCompletion(CLI::App& app);
 
 // Parses the command line and runs the chosen subcommand.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

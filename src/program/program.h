@@ -11,6 +11,7 @@
 
 #include "program/line_record.h"
 #include "program/record_range.h"
+#include "program/undo_history.h"
 
 namespace velmora {
 
@@ -86,11 +87,34 @@ class Program {
   void AppendToSection(DatSection section, std::string_view text);
   void SetMasterList(std::string lines);
 
-  // Counts the primitive edits since the program was made.
+  // Counts the primitive edits since the program was made (undo and redo count too).
   uint64_t Revision() const { return revision_; }
+
+  // Undo and redo. A front end opens a step around every command that may change the program;
+  // the primitive edits made while it is open are recorded into it. ReplaceTable (a load)
+  // forgets the history; so does an insert, a removal or a section change made outside a step.
+  // EditRecord outside a step (a save clearing the Modified flags) leaves the history as it is.
+  void BeginStep(std::string name);
+  void EndStep();
+  // Takes back the last kept step / makes the last undone step again; false (and nothing
+  // changed) when there is none or a step is open. `name` gets the step's name. The program
+  // counts as changed afterwards (the header record is marked Modified).
+  bool Undo(std::string* name = nullptr);
+  bool Redo(std::string* name = nullptr);
+  const UndoHistory& history() const { return history_; }
+  UndoHistory& history() { return history_; }
 
  private:
   std::string& MutableSection(DatSection section);
+  std::string& MutableText(int which);
+  // Record moves shared by the edits and by undo/redo: the records behind move unchanged; the
+  // freed places at the end return to the default record.
+  std::vector<LineRecord> TakeRecords(int first, int count);
+  void PutRecords(int after, std::vector<LineRecord> records);
+  void RecordText(int which);
+  void Apply(undo::Edit& edit, bool undo);
+  // Drops the record images and section images of the open step that equal the present state.
+  void TrimOpenStep();
 
   LineTable table_;
   std::string other_;
@@ -99,6 +123,7 @@ class Program {
   std::string tail_;
   std::string master_list_;
   uint64_t revision_ = 0;
+  UndoHistory history_;
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include "base/command_env.h"
 #include "base/strings.h"
 #include "commands/files/start_load.h"
+#include "commands/save/backups.h"
 #include "commands/save/save_program.h"
 #include "it/client_fixture.h"
 #include "program/program.h"
@@ -73,6 +74,29 @@ TEST_F(SaveProgramTest, ASourceTheControllerRefusesPutsTheOldDataFileBack) {
   EXPECT_TRUE(LastResult().starts_with("<not> <saved>: ")) << LastResult();
   EXPECT_EQ(ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.DAT")), dat);
   EXPECT_EQ(ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.SRC")), src);
+  EXPECT_TRUE(program_.Record(2).Modified);
+}
+
+TEST_F(SaveProgramTest, KeepsTheControllersPairBeforeReplacingIt) {
+  const std::string src = ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.SRC"));
+  const std::string dat = ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.DAT"));
+  ASSERT_TRUE(start_load(program_, view_, source_, "PROG1.src"));
+  program_.EditRecord(2).Text = "WAIT SEC 1\r\n";
+  program_.EditRecord(2).Modified = true;
+  ASSERT_TRUE(SaveProgram(program_, env_));
+  const std::vector<BackupVersion> versions = ListBackups(dir_.path() / "home/backup", "PROG1");
+  ASSERT_EQ(versions.size(), 1u);
+  EXPECT_EQ(ReadBytes(versions[0].folder / "PROG1.src"), src);
+  EXPECT_EQ(ReadBytes(versions[0].folder / "PROG1.dat"), dat);
+
+  // Without a place for the backup the controller's pair is not touched.
+  std::filesystem::remove_all(dir_.path() / "home/backup");
+  dir_.Write("home/backup", "not a folder");
+  const std::string saved_src = ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.SRC"));
+  program_.EditRecord(2).Text = "WAIT SEC 2\r\n";
+  program_.EditRecord(2).Modified = true;
+  EXPECT_EQ(SaveProgram(program_, env_).status, Status::kFailed);
+  EXPECT_EQ(ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.SRC")), saved_src);
   EXPECT_TRUE(program_.Record(2).Modified);
 }
 

@@ -6,6 +6,7 @@
 #include "base/message_numbers.h"
 #include "base/strings.h"
 #include "base/textfile.h"
+#include "commands/save/backups.h"
 #include "controller/zintra_comm.h"
 #include "program/dat_sections.h"
 #include "program/loader.h"
@@ -101,9 +102,36 @@ bool WritePairToDisk(const SaveEnvironment& env, const std::string& name,
   return WriteFilesAsUnit(replacements, env.replace_file);
 }
 
+// Keeps the pair as it was before the save replaces it. False, with `reason` set to the
+// operator's text, when the backup could not be written.
+bool BackUp(CommandEnv& context, const std::string& name, const std::vector<BackupFile>& files,
+            std::string* reason) {
+  std::string why;
+  if (KeepBackup(BackupRoot(), name, files, BackupsKept(), &why)) return true;
+  *reason = context.AssistantTextWithParam("BackupFailed", why);
+  context.AddMessage(context.AssistantText("Backup"), msg::kBackup, *reason);
+  return false;
+}
+
+// Both files into the disk folder as one unit, after a backup of the files they replace.
+bool SavePairToDisk(const SaveEnvironment& env, const std::string& name,
+                    const std::vector<std::string>& extensions, const std::vector<PairFile>& files,
+                    std::string* reason) {
+  std::string why;
+  const auto old_files = ReadPairFiles(env.disk_folder, name, extensions, &why);
+  if (!old_files) {
+    *reason = env.context.AssistantTextWithParam("BackupFailed", why);
+    env.context.AddMessage(env.context.AssistantText("Backup"), msg::kBackup, *reason);
+    return false;
+  }
+  if (!BackUp(env.context, name, *old_files, reason)) return false;
+  return WritePairToDisk(env, name, files);
+}
+
 // Both files to the controller as one unit: both new texts are written in full into the
-// temporary folder and the old files are copied there before the first file is replaced; when a
-// later file cannot be written, the files already replaced get their old text back.
+// temporary folder and the old files are copied there (and kept as a backup) before the first
+// file is replaced; when a later file cannot be written, the files already replaced get their
+// old text back.
 bool WritePairToController(const Program& program, const SaveEnvironment& env,
                            const std::string& name, const std::vector<PairFile>& files,
                            std::string* reason) {
@@ -146,6 +174,20 @@ bool WritePairToController(const Program& program, const SaveEnvironment& env,
       return false;
     }
   }
+  std::vector<BackupFile> old_files;
+  for (const Staged& s : staged) {
+    if (!s.exists) continue;
+    std::string why;
+    const auto read = ReadPairFiles(s.old.parent_path(), s.old.filename().string(), {""}, &why);
+    if (!read || read->empty()) {
+      *reason = env.context.AssistantTextWithParam(
+          "BackupFailed", why.empty() ? s.old.string() + ": missing" : why);
+      env.context.AddMessage(env.context.AssistantText("Backup"), msg::kBackup, *reason);
+      return false;
+    }
+    old_files.push_back({s.file, read->front().bytes});
+  }
+  if (!BackUp(env.context, name, old_files, reason)) return false;
   for (size_t i = 0; i < staged.size(); ++i) {
     const Staged& s = staged[i];
     if (client.DownLoadDiskToRobot(DownloadArgument(s.fresh, s.folder, s.file), kDownloadTimeout))
@@ -269,7 +311,7 @@ Outcome SaveProgram(Program& program, const SaveEnvironment& env) {
   std::string reason;
   const bool written =
       client ? WritePairToController(program, env, program.ProgramBaseName, files, &reason)
-             : WritePairToDisk(env, program.ProgramBaseName, files);
+             : SavePairToDisk(env, program.ProgramBaseName, extensions, files, &reason);
   if (client) client->RunControlLevel("");
   if (env.show_busy) env.show_busy(false);
   if (!written) {
