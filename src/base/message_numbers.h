@@ -29,4 +29,17 @@ inline constexpr std::string_view kOutput = "600";   // printing and output
 inline constexpr std::string_view kVersion = "700";  // the version, and notes of the window itself
 inline constexpr std::string_view kError = "999";    // missing file, unreadable variable, ...
 
+// Hot edit: the opening messages of its modes, entries beyond their limits, and the points a
+// correction cannot change (HOME) or the tool direction. Its results use kInputError.
+inline constexpr std::string_view kHotEditBase = "300";
+inline constexpr std::string_view kHotEditTool = "310";
+inline constexpr std::string_view kHotEditWorld = "320";
+inline constexpr std::string_view kHotEditOnlineLimits = "330";
+inline constexpr std::string_view kHotEditClamped = "340";
+inline constexpr std::string_view kHotEditTts = "341";
+inline constexpr std::string_view kHotEditTtsLimits = "342";
+inline constexpr std::string_view kHotEditClampedTts = "342";
+inline constexpr std::string_view kHotEditOfflineLimits = "343";
+inline constexpr std::string_view kHotEditPointNote = "400";
+
 }  // namespace velmora::msg
