@@ -21,6 +21,8 @@ const std::vector<Subcommand>& Subcommands() {
        SetUpCleanMaster},
       {"shift", "Shift the points of PROG (BASE, WORLD, TCP or axes); write the pair", SetUpShift},
       {"mirror", "Mirror the points of PROG in the plane Y = 0 and write the pair", SetUpMirror},
+      {"hotedit", "Correct points of PROG within the limits of hotedit.ini (file or controller)",
+       SetUpHotEdit},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;

@@ -34,6 +34,7 @@ SubcommandRun SetUpCleanMaster(CLI::App& app);
 SubcommandRun SetUpCtl(CLI::App& app);
 SubcommandRun SetUpShift(CLI::App& app);
 SubcommandRun SetUpMirror(CLI::App& app);
+SubcommandRun SetUpHotEdit(CLI::App& app);
 
 // Parses the command line and runs the chosen subcommand.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
