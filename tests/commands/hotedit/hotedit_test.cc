@@ -30,6 +30,8 @@ class HotDataList : public VarAccess {
   bool SetVar(std::string_view name, const std::string& value) override {
     const std::string key(name);
     writes.push_back(key + "=" + value);
+    if (cut_after == 0) link = "lost";
+    if (cut_after > 0) --cut_after;
     if (!link.empty()) return false;
     if (auto it = failures.find(key); it != failures.end() && it->second != 0) {
       if (it->second > 0) --it->second;
@@ -52,9 +54,10 @@ class HotDataList : public VarAccess {
   std::map<std::string, int> failures;
   std::vector<std::string> writes;
   std::string link;
+  int cut_after = -1;  // writes that go through before the link breaks
 };
 
-constexpr const char* HotkLimits =
+constexpr const char* kHotLimits =
     "[HOTEDIT]\nXTolerance=50\nYTolerance=50\nZTolerance=50\nATolerance=50\nBTolerance=50\n"
     "CTolerance=50\nXToleranceTmp=10\nYToleranceTmp=10\nZToleranceTmp=10\nAToleranceTmp=10\n"
     "BToleranceTmp=10\nCToleranceTmp=10\n"
@@ -65,7 +68,7 @@ constexpr const char* HotkLimits =
 struct HotFixture {
   explicit HotFixture(const std::string& dat = kBasisDat, const std::string& src = kBasisSrc)
       : loaded(Setup(dat, src)) {
-    session.settings.file = home.Write("hotedit.ini", test::Crlf(HotkLimits));
+    session.settings.file = home.Write("hotedit.ini", test::Crlf(kHotLimits));
     loaded.context.controller = &controller;
     program.ProgramBaseName = "basis_path";
   }
@@ -110,7 +113,7 @@ struct HotFixture {
   int saves = 0;
 };
 
-const InputBoxes HotkXOne = {"1", "0", "0", "0", "0", "0"};
+const InputBoxes kHotXOne = {"1", "0", "0", "0", "0", "0"};
 
 class HotEditTest : public ::testing::Test {
  protected:
@@ -154,7 +157,7 @@ TEST_F(HotEditTest, TheDocumentTakesNewValuesOnlyWhenTheControllerDoes) {
   HotFixture f;
   const std::string positions = f.program.DatPositions();
   f.Open(HotEditMode::kBase, 4, 4);
-  ASSERT_TRUE(f.Calculate(HotkXOne).ok());
+  ASSERT_TRUE(f.Calculate(kHotXOne).ok());
   EXPECT_TRUE(f.session.run.calculated);
   // Calculated, not enabled: the document is as it was.
   EXPECT_EQ(f.program.DatPositions(), positions);
@@ -200,7 +203,7 @@ TEST_F(HotEditTest, RestoringWritesBackEveryValueEnablingWrote) {
   HotFixture f;  // CIRC P3 P4 on line 6: target, auxiliary point and its master MP4
   const std::string positions = f.program.DatPositions();
   f.Open(HotEditMode::kBase, 6, 6);
-  f.Calculate(HotkXOne);
+  f.Calculate(kHotXOne);
   f.Enable();
   EXPECT_EQ(f.controller.PointWrites().size(), 3u);
   EXPECT_DOUBLE_EQ(ComponentValue(f.controller.values["MP4"], "X "), 130);
@@ -239,7 +242,7 @@ TEST_F(HotEditTest, ControllerWriteFailures) {
     HotFixture f;
     f.controller.values["XP1"] = PointAggregate(f.Decl("XP1"));
     f.Open(HotEditMode::kBase, 4, 4);
-    f.Calculate(HotkXOne);
+    f.Calculate(kHotXOne);
     f.controller.failures = c.failures;
     if (c.link_lost) f.controller.link = "lost";
     f.controller.writes.clear();
@@ -268,10 +271,30 @@ TEST_F(HotEditTest, ControllerWriteFailures) {
   }
 }
 
+TEST_F(HotEditTest, ALinkThatBreaksWhileEnablingLeavesEachPointWhereTheControllerHasIt) {
+  HotFixture f;
+  f.Open(HotEditMode::kBase, 4, 6);  // XP1 MP1, XP2, XP4 MP4 XP3
+  f.Calculate(kHotXOne);
+  f.controller.cut_after = 4;  // the data path and XP1, the data path and MP1
+  EXPECT_EQ(f.Enable().status, Status::kFailed);
+  EXPECT_TRUE(f.session.run.error);
+  for (const HotEditPoint& point : f.session.run.points) {
+    const bool written = point.name == "XP1" || point.name == "MP1";
+    EXPECT_EQ(point.at_new, written) << point.name;
+    EXPECT_EQ(PointAggregate(f.Decl(point.name)),
+              PointAggregate(written ? point.new_decl : point.old_decl))
+        << point.name;
+  }
+  EXPECT_TRUE(f.HasMessage("300 <Hotedit>|lost"));
+  EXPECT_TRUE(
+      f.HasMessage("300 <Hotedit>|<Failed_to_Update_Position> XP2 = {X 110.0,Y 200.0,"
+                   "Z 300.0,A 10.0,B 20.0,C 30.0,S 2,T 35}"));
+}
+
 TEST_F(HotEditTest, AWriteBackTheControllerRefusesKeepsTheNewValueAndSaysSo) {
   HotFixture f;
   f.Open(HotEditMode::kBase, 4, 4);
-  f.Calculate(HotkXOne);
+  f.Calculate(kHotXOne);
   f.Enable();
   f.controller.failures = {{"MP1", 2}, {"XP1", -1}};
   const Outcome outcome = f.Disable();
@@ -294,7 +317,7 @@ TEST_F(HotEditTest, CancellingLeavesNothingForTheNextSave) {
   HotFixture f;
   const std::string positions = f.program.DatPositions();
   f.Open(HotEditMode::kTool, 4, 7);
-  f.Calculate(HotkXOne);
+  f.Calculate(kHotXOne);
   const Outcome outcome = CancelHotEdit(f.program, f.session, f.loaded.context);
   EXPECT_EQ(outcome.status, Status::kCancelled);
   EXPECT_EQ(f.program.DatPositions(), positions);
@@ -353,7 +376,7 @@ TEST_F(HotEditTest, APointThatCannotBeCorrectedSetsTheErrorFlag) {
     }
     HotFixture f(dat);
     f.Open(HotEditMode::kBase, c.first, c.last);
-    f.Calculate(HotkXOne);
+    f.Calculate(kHotXOne);
     EXPECT_TRUE(f.session.run.error) << c.first;
     if (!c.note.empty()) {
       EXPECT_TRUE(f.HasMessage(c.note));
