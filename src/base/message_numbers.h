@@ -45,5 +45,17 @@ inline constexpr std::string_view kBaseAdjust = "250";
 // Undo and redo, backups on save.
 inline constexpr std::string_view kUndo = "140";    // a step undone or redone, or none there
 inline constexpr std::string_view kBackup = "025";  // a backup kept, refused or brought back
+// Hot edit: the opening messages of its modes, entries beyond their limits, and the points a
+// correction cannot change (HOME) or the tool direction. Its results use kInputError.
+inline constexpr std::string_view kHotEditBase = "300";
+inline constexpr std::string_view kHotEditTool = "310";
+inline constexpr std::string_view kHotEditWorld = "320";
+inline constexpr std::string_view kHotEditOnlineLimits = "330";
+inline constexpr std::string_view kHotEditClamped = "340";
+inline constexpr std::string_view kHotEditTts = "341";
+inline constexpr std::string_view kHotEditTtsLimits = "342";
+inline constexpr std::string_view kHotEditClampedTts = "342";
+inline constexpr std::string_view kHotEditOfflineLimits = "343";
+inline constexpr std::string_view kHotEditPointNote = "400";
 
 }  // namespace velmora::msg

@@ -37,6 +37,8 @@ const std::vector<Subcommand>& Subcommands() {
       {"backups", "List the backups kept of program NAME, newest (1) first", SetUpBackups},
       {"restore", "Write a backup of program NAME back (the newest, or --version N)", SetUpRestore},
       {"completion", "Print the shell completion script of velmora-cli (bash)", SetUpCompletion},
+      {"hotedit", "Correct points of PROG within the limits of hotedit.ini (file or controller)",
+       SetUpHotEdit},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;

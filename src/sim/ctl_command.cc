@@ -79,6 +79,13 @@ const std::map<std::string, Verb>& Verbs() {
           *args = json::object();
           return a.empty();
         }}},
+      {"trace",
+       {0, "trace",
+        [](const auto& a, std::string* op, json* args) {
+          *op = "trace";
+          *args = json::object();
+          return a.empty();
+        }}},
       {"state",
        {0, "state",
         [](const auto& a, std::string* op, json* args) {
@@ -133,7 +140,7 @@ int RunCtlCommand(const std::string& address, const std::vector<std::string>& wo
   const json result = answer->value("result", json::object());
   if (op == "show") {
     out << wire::TextOf(result.value("value", json())) << "\n";
-  } else if (op == "state") {
+  } else if (op == "state" || op == "trace") {
     out << result.dump(2) << "\n";
   } else {
     out << "ok\n";

@@ -52,11 +52,6 @@ double ComponentOr(const Aggregate& value, const char* name, double fallback, bo
   return number.value_or(fallback);
 }
 
-bool IsPointType(const std::string& type) {
-  return type == "E6POS" || type == "POS" || type == "E3POS" || type == "E6AXIS" ||
-         type == "AXIS" || type == "E3AXIS";
-}
-
 }  // namespace
 
 SimController::SimController(fs::path cell_folder) : cell_(std::move(cell_folder)) {
@@ -463,10 +458,7 @@ bool SimController::Select(std::string_view name, std::string_view /*param*/, bo
   }
   target.path = full;
   target.state = level == 0 ? "#P_ACTIVE" : "#P_RESET";
-  if (level == 1) {
-    motion_targets_.clear();
-    motion_next_ = 0;
-  }
+  if (level == 1) runner_.Clear();
   return true;
 }
 
@@ -493,7 +485,7 @@ bool SimController::Cancel(int level, SimError* error) {
     return false;
   }
   target = Level{};
-  if (level == 1) motion_targets_.clear();
+  if (level == 1) runner_.Clear();
   return true;
 }
 
@@ -532,13 +524,80 @@ void SimController::PlanMotion() {
     if (!aggregate->Find("A1")) {
       if (!Inverse(*aggregate, std::nullopt, &value, &ignored)) continue;
       aggregate = ParseAggregate(value.text);
+  std::string source;
+  SimError ignored;
+  if (!cell_.Read(levels_[1].path, &source, &ignored)) source.clear();
+  runner_.Load(ReadMotionStatements(source));
+}
+
+bool SimController::ResolveMotionTarget(const std::string& target, Axes* axes, std::string* value,
+                                        std::string* problem) {
+  std::optional<Aggregate> aggregate;
+  SimError error;
+  if (target.starts_with("{")) {
+    *value = target;
+  } else {
+    DataList* lists[] = {
+        Cached(data_lists_, cell_.FindModule(ModuleName(levels_[1].path) + ".DAT")), Config()};
+    Value found;
+    for (DataList* list : lists) {
+      if (list && list->Get(VarRef{target, std::nullopt, false}, &found, &error)) {
+        *value = found.text;
+        break;
+      }
     }
-    Axes axes{};
-    bool ok = true;
-    for (size_t i = 0; i < 6; ++i) axes[i] = ComponentOr(*aggregate, kAxisNames[i], 0.0, &ok);
-    if (ok) motion_targets_.push_back(axes);
+    if (value->empty()) {
+      *problem = target + ": not declared";
+      return false;
+    }
   }
   planning_ = false;
+  aggregate = ParseAggregate(*value);
+  if (!aggregate) {
+    *problem = target + ": not a point";
+    return false;
+  }
+  if (!aggregate->Find("A1")) {
+    Value solved;
+    if (!Inverse(*aggregate, std::nullopt, &solved, &error)) {
+      *problem = target + ": " + error.cause + " " + error.message;
+      return false;
+    }
+    aggregate = ParseAggregate(solved.text);
+  }
+  bool ok = aggregate.has_value();
+  for (size_t i = 0; i < 6 && ok; ++i)
+    (*axes)[i] = ComponentOr(*aggregate, kAxisNames[i], 0.0, &ok);
+  if (!ok) *problem = target + ": not a point";
+  return ok;
+}
+
+nlohmann::json SimController::Trace() {
+  auto position = [this](const Axes& axes) {
+    auto aggregate = ParseAggregate(system_["$AXIS_ACT"].value.text);
+    Value pos;
+    SimError ignored;
+    if (!aggregate) return std::string();
+    for (size_t i = 0; i < 6; ++i) aggregate->Set(kAxisNames[i], FormatReal(axes[i]));
+    return Forward(*aggregate, false, &pos, &ignored) ? pos.text : std::string();
+  };
+  nlohmann::json motions = nlohmann::json::array();
+  for (const PathTraceEntry& entry : runner_.trace()) {
+    motions.push_back({{"motion", entry.motion},
+                       {"line", entry.line},
+                       {"kind", entry.kind},
+                       {"target", entry.target},
+                       {"value", entry.value},
+                       {"target_axes", entry.target_axes},
+                       {"reached", entry.reached},
+                       {"reached_pos", entry.done ? position(entry.reached) : std::string()},
+                       {"done", entry.done},
+                       {"problem", entry.problem}});
+  }
+  nlohmann::json samples = nlohmann::json::array();
+  for (const Axes& axes : runner_.samples())
+    samples.push_back({{"axis_act", axes}, {"pos_act", position(axes)}});
+  return {{"motions", motions}, {"samples", samples}};
 }
 
 bool SimController::Run(SimError* error) {
@@ -555,20 +614,15 @@ bool SimController::Run(SimError* error) {
 void SimController::Tick(std::chrono::milliseconds elapsed) {
   Level& robot = levels_[1];
   if (robot.state != "#P_ACTIVE") return;
-  if (motion_next_ >= motion_targets_.size()) {
-    robot.state = "#P_END";
-    return;
-  }
   const double step = kAxisSpeed * static_cast<double>(elapsed.count()) / 1000.0;
   Axes current = ActualAxes();
-  const Axes& target = motion_targets_[motion_next_];
-  double largest = 0;
-  for (size_t i = 0; i < 6; ++i) largest = std::max(largest, std::fabs(target[i] - current[i]));
-  if (largest <= step) {
-    current = target;
-    ++motion_next_;
-  } else {
-    for (size_t i = 0; i < 6; ++i) current[i] += (target[i] - current[i]) * step / largest;
+  const bool moving = runner_.Step(
+      step, current,
+      [this](const std::string& target, const Axes&, Axes* axes, std::string* value,
+             std::string* problem) { return ResolveMotionTarget(target, axes, value, problem); });
+  if (!moving) {
+    robot.state = "#P_END";
+    return;
   }
   if (auto stop = SoftLimitStop(Arm().limits(), ActualAxes(), current)) {
     robot.state = "#P_STOP";
@@ -603,7 +657,7 @@ nlohmann::json SimController::State() const {
   return {{"levels", levels},
           {"messages", messages_.size()},
           {"axis_act", AnswerText(axes)},
-          {"motion_targets", motion_targets_.size()}};
+          {"motion_targets", runner_.size()}};
 }
 
 }  // namespace velmora::sim

@@ -38,6 +38,7 @@
 #include "sim/cell.h"
 #include "sim/data_list.h"
 #include "sim/expression.h"
+#include "sim/program_runner.h"
 #include "sim/value.h"
 
 namespace velmora::sim {
@@ -64,8 +65,12 @@ class SimController {
               SimError* error);
   bool Stop(int level, SimError* error);
   bool Cancel(int level, SimError* error);
-  // Starts the robot level's selected program: the axes move through its points.
+  // Starts the robot level's selected program: the axes follow its motion statements, each
+  // target read from the data list when its motion starts.
   bool Run(SimError* error);
+  // The path trace of the robot level's last run: per motion its target, the value read and the
+  // axes reached (with $POS_ACT), then the interpolated axis values and positions.
+  nlohmann::json Trace();
   // Advances the motion by `elapsed`.
   void Tick(std::chrono::milliseconds elapsed);
 
@@ -111,6 +116,8 @@ class SimController {
   void SetActualAxes(const Axes& axes);
   std::string ProgramIp() const;
   void PlanMotion();
+  bool ResolveMotionTarget(const std::string& target, Axes* axes, std::string* value,
+                           std::string* problem);
 
   Cell cell_;
   std::map<std::string, SystemVariable> system_;
@@ -126,6 +133,7 @@ class SimController {
   std::vector<Axes> motion_targets_;
   bool planning_ = false;  // the motion is being planned: only the mechanical range counts
   size_t motion_next_ = 0;
+  ProgramRunner runner_;
 };
 
 }  // namespace velmora::sim

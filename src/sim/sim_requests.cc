@@ -228,6 +228,11 @@ bool CtlRun(RequestContext& c, const json&, json*, SimError* error) {
   return c.controller.Run(error);
 }
 
+bool CtlTrace(RequestContext& c, const json&, json* result, SimError*) {
+  *result = c.controller.Trace();
+  return true;
+}
+
 bool CtlShow(RequestContext& c, const json& args, json* result, SimError* error) {
   return VarShow(c, args, result, error);
 }
@@ -255,6 +260,7 @@ const std::map<std::pair<std::string, std::string>, Handler>& Handlers() {
       {{"ctl", "fault"}, CtlFault},
       {{"ctl", "state"}, CtlState},
       {{"ctl", "run"}, CtlRun},
+      {{"ctl", "trace"}, CtlTrace},
   };
   return table;
 }

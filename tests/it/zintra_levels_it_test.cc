@@ -75,11 +75,14 @@ TEST_F(ClientTest, IoRestartAndMessageWindow) {
 }
 
 TEST_F(ClientTest, MotionModeMovesTheAxesThroughTheProgramPoints) {
-  std::string name = "PROG1.SRC";
+  // The motions run in source order: the robot ends on the last one, XHOME.
+  dir_.Write("cell/NOXA/R1/PROGRAM/PROG3.SRC",
+             test::Crlf("DEF PROG3()\nPTP {A1 10,A2 -80,A3 80,A4 0,A5 20,A6 0}\nPTP XHOME\nEND\n"));
+  dir_.Write("cell/NOXA/R1/PROGRAM/PROG3.DAT", ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.DAT")));
+  std::string name = "PROG3.SRC";
   ASSERT_TRUE(client_.SelectModul(name));
   ASSERT_EQ(sim_.Ctl({"run"}).exit_code, 0);
   ASSERT_TRUE(WaitFor([&] { return Value("$PRO_STATE1") == "#P_END"; }));
-  // The last point of the data list is XHOME.
   EXPECT_TRUE(Contains(Value("$AXIS_ACT"), "A1 0.0, A2 -90.0, A3 90.0, A4 0.0, A5 30.0, A6 0.0"));
 }
 
