@@ -23,19 +23,11 @@ constexpr const char* kDatabaseKey = "Software\\Zevotron\\DataBase\\LanguageData
 
 }  // namespace
 
-std::filesystem::path ShareFolder() {
-  std::string env = CurrentEnvironment().share_dir;
-  return env.empty() ? std::filesystem::path(VELMORA_SHARE_DIR) : std::filesystem::path(env);
-std::string EnvironmentVariable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
-}
-
 // An installed binary (<prefix>/bin/NAME) finds the shipped files in <prefix>/share/velmora;
 // a binary of the build tree, which has no such folder beside it, uses the sources it was built
 // from. $VELMORA_SHARE_DIR overrides both.
 std::filesystem::path ShareFolder() {
-  std::string env = Env("VELMORA_SHARE_DIR");
+  const std::string env = CurrentEnvironment().share_dir;
   if (!env.empty()) return std::filesystem::path(env);
   static const std::filesystem::path installed = [] {
     std::error_code ec;

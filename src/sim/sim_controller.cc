@@ -507,23 +507,6 @@ bool SimController::CheckFileChange(std::string_view controller_path, SimError* 
 }
 
 void SimController::PlanMotion() {
-  motion_targets_.clear();
-  motion_next_ = 0;
-  DataList* list = Cached(data_lists_, cell_.FindModule(ModuleName(levels_[1].path) + ".DAT"));
-  if (!list) return;
-  // The targets are what the program asks for: the switches stop the motion, not the plan.
-  planning_ = true;
-  for (const std::string& name : list->Names()) {
-    const std::string* type = list->TypeOf(name);
-    if (!type || !IsPointType(*type)) continue;
-    Value value;
-    SimError ignored;
-    if (!list->Get(VarRef{name, std::nullopt, false}, &value, &ignored)) continue;
-    auto aggregate = ParseAggregate(value.text);
-    if (!aggregate) continue;
-    if (!aggregate->Find("A1")) {
-      if (!Inverse(*aggregate, std::nullopt, &value, &ignored)) continue;
-      aggregate = ParseAggregate(value.text);
   std::string source;
   SimError ignored;
   if (!cell_.Read(levels_[1].path, &source, &ignored)) source.clear();
@@ -551,7 +534,6 @@ bool SimController::ResolveMotionTarget(const std::string& target, Axes* axes, s
       return false;
     }
   }
-  planning_ = false;
   aggregate = ParseAggregate(*value);
   if (!aggregate) {
     *problem = target + ": not a point";
@@ -559,7 +541,11 @@ bool SimController::ResolveMotionTarget(const std::string& target, Axes* axes, s
   }
   if (!aggregate->Find("A1")) {
     Value solved;
-    if (!Inverse(*aggregate, std::nullopt, &solved, &error)) {
+    // The target is what the program asks for: the switches stop the motion, not the plan.
+    planning_ = true;
+    const bool solved_ok = Inverse(*aggregate, std::nullopt, &solved, &error);
+    planning_ = false;
+    if (!solved_ok) {
       *problem = target + ": " + error.cause + " " + error.message;
       return false;
     }

@@ -130,10 +130,8 @@ class SimController {
   std::array<Level, 2> levels_;
   std::vector<ServerErrorRecord> messages_;
   int32_t next_message_ = 1;
-  std::vector<Axes> motion_targets_;
-  bool planning_ = false;  // the motion is being planned: only the mechanical range counts
-  size_t motion_next_ = 0;
   ProgramRunner runner_;
+  bool planning_ = false;  // a motion target is being solved: only the mechanical range counts
 };
 
 }  // namespace velmora::sim
