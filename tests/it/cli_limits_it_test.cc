@@ -13,7 +13,18 @@ namespace {
 
 class CliLimitsTest : public ::testing::Test {
  protected:
-  CliLimitsTest() : cell_(BuildCell(dir_)), sim_(cell_) {}
+  CliLimitsTest() : cell_(CellWithTour(dir_)), sim_(cell_) {}
+
+  // The cell of the simulator tests with a program that goes to XHOME (A5 at 30).
+  static fs::path CellWithTour(const test::TempDir& dir) {
+    fs::path cell = BuildCell(dir);
+    const fs::path programs = cell / "NOXA/R1/PROGRAM";
+    dir.Write("cell/NOXA/R1/PROGRAM/TOUR.SRC", test::Crlf("DEF TOUR()\nPTP XHOME\nEND\n"));
+    std::string dat = test::ReadBytes(programs / "PROG1.DAT");
+    dat.replace(dat.find("DEFDAT PROG1"), 12, "DEFDAT TOUR");
+    dir.Write("cell/NOXA/R1/PROGRAM/TOUR.DAT", dat);
+    return cell;
+  }
   void SetUp() override { ASSERT_FALSE(sim_.address().empty()); }
 
   ProgramRun Cli(std::vector<std::string> args) {
@@ -36,7 +47,7 @@ class CliLimitsTest : public ::testing::Test {
 };
 
 TEST_F(CliLimitsTest, RecordSetAndReset) {
-  ASSERT_EQ(Cli({"ctl", "select", "PROG1.SRC"}).exit_code, 0);
+  ASSERT_EQ(Cli({"ctl", "select", "TOUR.SRC"}).exit_code, 0);
   ASSERT_EQ(sim_.Ctl({"run"}).exit_code, 0);
   const ProgramRun set = Cli({"limits", "set", "--seconds", "2", "--axes", "1,5"});
   ASSERT_EQ(set.exit_code, 0) << set.err;
