@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/qt_text.h"
 #include "base/strings.h"
 
 namespace velmora {
@@ -220,7 +221,7 @@ void PathView::paintEvent(QPaintEvent*) {
   if (path_.points.size() <= kMaxLabels) {
     for (const PathPoint& p : path_.points) {
       if (p.kind == PathPointKind::kCircAux) continue;
-      painter.drawText(pixel(p.position) + QPointF(6, -6), QString::fromLatin1(p.name.c_str()));
+      painter.drawText(pixel(p.position) + QPointF(6, -6), ProgramText(p.name));
     }
   }
   // The view's name and axes, and the coordinates under the mouse.
@@ -295,7 +296,7 @@ void PathView::ShowHover(QPointF pixel) {
   QString text;
   if (i >= 0) {
     const PathPoint& p = path_.points[static_cast<size_t>(i)];
-    text = QString::fromLatin1(p.name.c_str()) + QStringLiteral("  ");
+    text = ProgramText(p.name) + QStringLiteral("  ");
     if (p.cartesian) {
       text += QStringLiteral("X %1  Y %2  Z %3  A %4  B %5  C %6")
                   .arg(Number(p.pose.x), Number(p.pose.y), Number(p.pose.z), Number(p.pose.a),

@@ -177,3 +177,28 @@ TEST_F(CliControllerTest, LoadAndSaveThroughTheController) {
 
 }  // namespace
 }  // namespace velmora::it
+
+namespace velmora::it {
+namespace {
+
+// diff with one side on the controller: ctl:NAME reads the controller's copy, a path the disk.
+TEST_F(CliControllerTest, DiffComparesTheControllersCopyWithADiskCopy) {
+  ProgramRun run = Cli({"--controller", "diff", "ctl:PROG1", "ctl:prog1.src"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+
+  test::TempDir disk;
+  const std::string dat = ReplaceFirst(ReadBytes(cell_ / "NOXA/R1/PROGRAM/PROG1.DAT"),
+                                       "XP1={X 1500.0,", "XP1={X 1510.0,");
+  disk.Write("PROG1.dat", dat);
+  const fs::path src = disk.Write("PROG1.src", ReadBytes(cell_ / "NOXA/R1/PROGRAM/PROG1.SRC"));
+  run = Cli({"--controller", "diff", "ctl:PROG1", src.string()});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_TRUE(run.out.starts_with("changed XP1 (E6POS): dX 10.000 dY 0.000 dZ 0.000")) << run.out;
+
+  // Without --controller a controller side is a usage error.
+  run = Cli({"diff", "ctl:PROG1", src.string()});
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+}
+
+}  // namespace
+}  // namespace velmora::it
