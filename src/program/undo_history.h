@@ -52,11 +52,14 @@ using Edit = std::variant<RecordImage, TextImage, Removed, Inserted>;
 struct UndoStep {
   std::string name;
   std::vector<undo::Edit> edits;
+  size_t bytes = 0;  // about what the step holds, counted when it is kept
 };
 
 class UndoHistory {
  public:
   static constexpr size_t kDefaultDepth = 100;
+  // What the kept steps may hold in all (texts of records and sections) before the oldest go.
+  static constexpr size_t kDefaultByteLimit = size_t{256} << 20;
 
   bool StepOpen() const { return open_depth_ > 0; }
   bool CanUndo() const { return !done_.empty() && !StepOpen(); }
@@ -67,8 +70,10 @@ class UndoHistory {
   size_t UndoCount() const { return done_.size(); }
   size_t RedoCount() const { return undone_.size(); }
 
-  // How many steps are kept; the oldest goes first.
+  // How many steps are kept, and how many bytes they may hold; the oldest go first, but the
+  // newest step is always kept.
   void SetDepth(size_t depth);
+  void SetByteLimit(size_t bytes);
   // The open step's changes go to the controller as well and cannot be taken back: when it
   // ends having changed something, the whole history is emptied instead of keeping it.
   void KeepOutOfHistory() { out_of_history_ = true; }
@@ -97,7 +102,10 @@ class UndoHistory {
   // Keeps the closed step (a non-empty one) and forgets the undone ones.
   void Keep(UndoStep step);
 
+  void DropOldest();
+
   size_t depth_ = kDefaultDepth;
+  size_t byte_limit_ = kDefaultByteLimit;
   int open_depth_ = 0;
   bool out_of_history_ = false;
   UndoStep open_;

@@ -26,11 +26,13 @@ QString Text(GuiFixture& f, const char* key) {
   return QString::fromStdString(f.context->AssistantText(key));
 }
 
-// Twelve motions, and a point nothing uses any more (for Clean file).
+// Twelve motions, and a point and a master point nothing uses any more (for the cleanings).
 ProgramPair WithUnusedPoint() {
   ProgramPair pair = MotionProgram("twelve", 12);
   const size_t end = pair.dat.find("ENDDAT");
-  pair.dat.insert(end, "DECL E6POS XP99={X 1.0,Y 2.0,Z 3.0,A 0.0,B 0.0,C 0.0,S 2,T 2}\r\n");
+  pair.dat.insert(end,
+                  "DECL E6POS XP99={X 1.0,Y 2.0,Z 3.0,A 0.0,B 0.0,C 0.0,S 2,T 2}\r\n"
+                  "DECL E6POS MP99={X 1.0,Y 2.0,Z 3.0,A 0.0,B 0.0,C 0.0,S 2,T 2}\r\n");
   return pair;
 }
 
@@ -44,7 +46,7 @@ void MarkDown(ProgramView* view, int more) {
   QTest::simulateEvent(view, false, Qt::Key_Shift, Qt::NoModifier, {}, false);
 }
 
-enum Command { kCut, kDelete, kPaste, kReverse, kClean, kShift };
+enum Command { kCut, kDelete, kPaste, kReverse, kClean, kCleanMaster, kShift };
 
 // The command on the record of `point`.
 void Run(GuiFixture& f, Command command, const char* point = "XP3") {
@@ -69,6 +71,9 @@ void Run(GuiFixture& f, Command command, const char* point = "XP3") {
       break;
     case kClean:
       f.ChooseMenuItem(2, {"mnuCleanFile"});
+      break;
+    case kCleanMaster:
+      f.ChooseMenuItem(2, {"mnuCleanMaster"});
       break;
     case kShift: {
       f.ChooseMenuItem(2, {"mnuManEnt", "mnuCartBase"});
@@ -95,6 +100,8 @@ class UndoTest : public QObject {
     QTest::newRow("paste") << int(kPaste) << QStringLiteral("Paste");
     QTest::newRow("reverse path") << int(kReverse) << QStringLiteral("Reverse path");
     QTest::newRow("clean file") << int(kClean) << QStringLiteral("Clean file");
+    QTest::newRow("clean master points")
+        << int(kCleanMaster) << QStringLiteral("Clean master points");
     QTest::newRow("manual shift") << int(kShift) << QStringLiteral("Manual shift");
   }
   void UndoAndRedoEachCommand() {

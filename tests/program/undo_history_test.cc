@@ -207,6 +207,21 @@ TEST(UndoHistoryTest, KeepsTheNewestStepsUpToItsDepth) {
   EXPECT_EQ(p.history().RedoName(), "step 3");
 }
 
+TEST(UndoHistoryTest, KeepsTheNewestStepsWithinItsByteLimit) {
+  Program p = Numbered(2);
+  p.history().SetByteLimit(3 * 100000);
+  for (int i = 1; i <= 5; ++i) {
+    p.BeginStep("step " + std::to_string(i));
+    p.ReplaceSection(DatSection::kOther, std::string(100000, static_cast<char>('a' + i)));
+    p.EndStep();
+  }
+  EXPECT_EQ(p.history().UndoCount(), 2u);
+  p.history().SetByteLimit(1);
+  EXPECT_EQ(p.history().UndoCount(), 1u) << "the newest step stays";
+  ASSERT_TRUE(p.Undo());
+  EXPECT_EQ(p.DatOther(), std::string(100000, 'e'));
+}
+
 TEST(UndoHistoryTest, NothingToUndoWhileAStepIsOpen) {
   Program p = Numbered(3);
   p.BeginStep("Cut");
