@@ -145,12 +145,16 @@ int16_t IntegerLiteralValue(std::string_view text) {
 
 std::string LocaleDecimalSeparator() {
   if (SeparatorOverride()) return *SeparatorOverride();
-  try {
-    std::locale user("");
-    return std::string(1, std::use_facet<std::numpunct<char>>(user).decimal_point());
-  } catch (const std::exception&) {
-    return ".";
-  }
+  // The user's locale is built once: building it costs more than the conversions that ask.
+  static const std::string separator = [] {
+    try {
+      std::locale user("");
+      return std::string(1, std::use_facet<std::numpunct<char>>(user).decimal_point());
+    } catch (const std::exception&) {
+      return std::string(".");
+    }
+  }();
+  return separator;
 }
 
 void SetLocaleDecimalSeparator(std::optional<std::string> separator) {
