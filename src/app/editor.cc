@@ -129,6 +129,7 @@ void Editor::BuildWidgets() {
   manual_shift_ = std::make_unique<ManualShiftController>(*context_, *program_, *input_,
                                                           view_state_, mode_state_, *this);
   block_change_ = std::make_unique<BlockChangeController>(*this);
+  soft_limits_ = std::make_unique<SoftLimitController>(*this);
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };
@@ -203,6 +204,7 @@ void Editor::EditorLoad(cZintraComm* client) {
 
   owner_ = std::make_unique<ZintraOwner>();
   owner_->HuxKey = [this](int32_t code) { pendant_->ControllerKey(code); };
+  owner_->SetInfoResult = [this](const std::string& text) { soft_limits_->InfoResult(text); };
   file_dialog_->Load(client_, owner_.get());
   WatchController();
   SetCaptions();

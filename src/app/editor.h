@@ -19,6 +19,7 @@
 #include "app/manual_shift_controller.h"
 #include "app/menus.h"
 #include "app/navigation.h"
+#include "app/soft_limit_controller.h"
 #include "app/twips.h"
 #include "commands/edit/clipboard.h"
 #include "files/file_dialog_host.h"
@@ -107,6 +108,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   void SetHotEditInfoFrame(QWidget* frame) { hot_edit_info_frame_ = frame; }
 
   CommandEnv& context() { return *context_; }
+  OperatorDialogs& dialogs() { return *dialogs_; }
   Program& program() { return *program_; }
   ViewState& view_state() { return view_state_; }
   ModeState& mode_state() { return mode_state_; }
@@ -239,6 +241,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   Clipboard clipboard_;
   std::unique_ptr<ManualShiftController> manual_shift_;
   std::unique_ptr<BlockChangeController> block_change_;
+  std::unique_ptr<SoftLimitController> soft_limits_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set

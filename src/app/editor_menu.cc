@@ -60,6 +60,7 @@ void Editor::RegisterCommands() {
   RegisterEditCommands();
   manual_shift_->Register(commands_);
   block_change_->Register(commands_);
+  soft_limits_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }
