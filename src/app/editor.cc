@@ -142,6 +142,7 @@ void Editor::BuildWidgets() {
   block_change_ = std::make_unique<BlockChangeController>(*this);
   file_mirror_ = std::make_unique<FileMirrorController>(*this);
   undo_ = std::make_unique<UndoController>(*context_, *program_, menus_, *this);
+  soft_limits_ = std::make_unique<SoftLimitController>(*this);
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };
@@ -217,6 +218,7 @@ void Editor::EditorLoad(cZintraComm* client) {
 
   owner_ = std::make_unique<ZintraOwner>();
   owner_->HuxKey = [this](int32_t code) { pendant_->ControllerKey(code); };
+  owner_->SetInfoResult = [this](const std::string& text) { soft_limits_->InfoResult(text); };
   file_dialog_->Load(client_, owner_.get());
   WatchController();
   SetCaptions();

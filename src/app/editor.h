@@ -20,6 +20,7 @@
 #include "app/menus.h"
 #include "app/navigation.h"
 #include "app/path_view_controller.h"
+#include "app/soft_limit_controller.h"
 #include "app/twips.h"
 #include "app/undo_controller.h"
 #include "commands/edit/clipboard.h"
@@ -257,6 +258,7 @@ class Editor : public QWidget,
   std::unique_ptr<BlockChangeController> block_change_;
   std::unique_ptr<FileMirrorController> file_mirror_;
   std::unique_ptr<UndoController> undo_;
+  std::unique_ptr<SoftLimitController> soft_limits_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set

@@ -64,6 +64,7 @@ void Editor::RegisterCommands() {
   block_change_->Register(commands_);
   file_mirror_->Register(commands_);
   undo_->Register(commands_);
+  soft_limits_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }

@@ -13,9 +13,9 @@
 // "$SOFTN_END[i]"/"$SOFTP_END[i]" (machine data when it declares them, else the defaults of
 // sim/arm_kinematics.h; the switches are writable); an axis may only stand within both, and
 // FORWARD and INVERSE refuse values outside. A running program's motion stops, with a
-// message-window message, where an axis would pass its switch (sim/soft_limits.h). The frames
-// follow geometry/frame.h: with
-// "$IPO_MODE" #BASE a position is the tool centre point in the base:
+// message-window message, where an axis would pass its switch (sim/soft_limits.h).
+// The frames follow geometry/frame.h: with "$IPO_MODE" #BASE a position is the tool centre
+// point in the base:
 //     P = INV($BASE) · $ROBROOT · FLANGE · $TOOL;
 // with #TCP (the tool stands fixed in the cell, the part rides on the flange):
 //     P = INV($ROBROOT · FLANGE · $BASE) · $TOOL.

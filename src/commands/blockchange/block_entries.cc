@@ -72,8 +72,13 @@ std::vector<BlockEntry> BlockEntries(Program& program, RecordRange range, Comman
 }
 
 size_t ReferenceEntry(const std::vector<BlockEntry>& entries) {
+  // Only a motion block change can rewrite gives the values: a user-technology motion has
+  // none to show.
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].EntryType != kNoMotion && !IsHomePoint(entries[i].EntryPoint)) return i;
+    const BlockEntry& entry = entries[i];
+    if (entry.EntryType >= kPtp && entry.EntryType <= kCirc && entry.Syntax == 2 &&
+        !IsHomePoint(entry.EntryPoint))
+      return i;
   }
   return entries.size();
 }

@@ -38,7 +38,8 @@ std::vector<BlockEntry> BlockEntries(Program& program, RecordRange range, Comman
 // The values of one record, as BlockEntries reads them.
 BlockEntry ReadBlockEntry(Program& program, int record, CommandEnv& env);
 
-// The index of the first motion entry whose point is no HOME; entries.size() when none is.
+// The index of the first TP_BASIS or TP_VW motion (PTP, LIN, CIRC) whose point is no HOME;
+// entries.size() when there is none.
 size_t ReferenceEntry(const std::vector<BlockEntry>& entries);
 
 // A point name that block change never touches.

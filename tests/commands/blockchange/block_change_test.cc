@@ -390,6 +390,11 @@ TEST(ApplyBlockChangeTest, UserTechnologyMotionsAreListedNotMarked) {
   EXPECT_EQ(f.result.unchanged_user, std::vector<std::string>{"XS1"});
   EXPECT_TRUE(Has(f.loaded.Messages(), "220 <ChangeBlock>|XS1: <UserMotionNotChanged>"));
   EXPECT_EQ(f.result.changed, 4);
+  // A block of only user-technology motions has nothing block change can write.
+  Fixture only(kBasisDat, src);
+  only.Start(8, 8);
+  EXPECT_FALSE(only.state.active);
+  EXPECT_TRUE(Has(only.loaded.Messages(), "<NoMotionInBlock>"));
 }
 
 TEST(ApplyBlockChangeTest, AFailedBoxOrNoChangeKeepsThePaneOpen) {
