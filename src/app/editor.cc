@@ -128,6 +128,7 @@ void Editor::BuildWidgets() {
   }
   manual_shift_ = std::make_unique<ManualShiftController>(*context_, *program_, *input_,
                                                           view_state_, mode_state_, *this);
+  adjust_ = std::make_unique<TcpBaseAdjustController>(*this, *dialogs_);
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };

@@ -18,6 +18,7 @@
 #include "app/manual_shift_controller.h"
 #include "app/menus.h"
 #include "app/navigation.h"
+#include "app/tcp_base_adjust_controller.h"
 #include "app/twips.h"
 #include "commands/edit/clipboard.h"
 #include "files/file_dialog_host.h"
@@ -125,6 +126,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   // The program-wide clipboard of Copy and Cut; it outlives Close and Open.
   const Clipboard& clipboard() const { return clipboard_; }
   MessageListView* message_list() const { return list_; }
+  TcpBaseAdjustController* adjust() const { return adjust_.get(); }
   StatusBar* status_bar() const { return status_; }
   selDat* file_dialog() const { return file_dialog_; }
   PendantKeys* pendant_keys() const { return pendant_; }
@@ -237,6 +239,7 @@ class Editor : public QWidget, public NavigationHost, public FileDialogHost, pub
   std::string last_search_text_;
   Clipboard clipboard_;
   std::unique_ptr<ManualShiftController> manual_shift_;
+  std::unique_ptr<TcpBaseAdjustController> adjust_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set
