@@ -12,7 +12,9 @@
 #include <algorithm>
 
 #include "app/editor.h"
+#include "app/key_rows.h"
 #include "app/operator_dialogs.h"
+#include "app/pictures.h"
 #include "app/qt_text.h"
 #include "base/command_env.h"
 #include "base/message_numbers.h"
@@ -183,6 +185,9 @@ void TcpBaseAdjustController::Start(AdjustMode mode) {
   ShowTargetFrame();
   progress_->setValue(100);
   editor_->EntryFrameOpened();
+  // Status keys 2 and 3 move the highlight.
+  editor_->keys().SetStatusKey(2, true, Picture{ImageList::kST, 1});
+  editor_->keys().SetStatusKey(3, true, Picture{ImageList::kST, 2});
   highlighted_ = 2;
   MoveHighlight(-1);
   boxes_[0]->setFocus();
