@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QProgressBar>
 #include <algorithm>
 
@@ -269,12 +270,15 @@ QWidget* TcpBaseAdjustController::Field(int index) const {
 void TcpBaseAdjustController::MoveHighlight(int step) {
   if (!active_ || !ready_) return;
   for (int i = 0; i < 6; ++i) CommitFrameBox(i);
-  for (int i = 1; i <= 9; ++i) Field(i)->setStyleSheet(QString());
+  for (int i = 1; i <= 9; ++i) Field(i)->setPalette(panel_->palette());
   highlighted_ += step;
   if (highlighted_ > 9) highlighted_ = 1;
   if (highlighted_ < 1) highlighted_ = 9;
   QWidget* field = Field(highlighted_);
-  field->setStyleSheet(QStringLiteral("background-color: cyan;"));
+  QPalette cyan = panel_->palette();
+  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+    cyan.setColor(role, Qt::cyan);
+  field->setPalette(cyan);
   field->setFocus();
   if (highlighted_ >= 3 && highlighted_ <= 8) boxes_[highlighted_ - 3]->selectAll();
 }
