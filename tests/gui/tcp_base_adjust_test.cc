@@ -16,6 +16,7 @@
 #include "base/var_access.h"
 #include "geometry/tool_base_tables.h"
 #include "gui/gui_fixture.h"
+#include "program/loader.h"
 #include "program/program.h"
 
 namespace velmora::test {
@@ -231,6 +232,25 @@ class TcpBaseAdjustTest : public QObject {
     QVERIFY(!f.editor().mode_state().AdjustActive());
     QVERIFY(f.MessageTexts(3).contains(QStringLiteral("Exit")));
     QVERIFY(w.Files() == files);
+  }
+
+  // The program that was open is loaded again at the end, so its changes are saved before the
+  // adjustment starts (the operator is asked as on Save).
+  void AChangedProgramIsSavedBeforeTheAdjustment() {
+    AdjustWindow w;
+    if (!w.Start()) QSKIP("zevo_hmi_sim is not built");
+    GuiFixture& f = w.f;
+    const int records = f.program->LineCount();
+    f.MoveTo(records - 1);
+    f.editor().view()->setFocus();
+    QTest::keyClick(f.editor().view(), Qt::Key_Delete);
+    QCOMPARE(f.program->LineCount(), records - 1);
+    f.dialogs.yes_no = {true, false};  // save: yes; the time question: no
+    f.ChooseMenuItem(2, {"mnuTCPadj"});
+    QVERIFY(!w.adjust().active());
+    QVERIFY(f.program->loaded());
+    QCOMPARE(f.program->LineCount(), records - 1);
+    QVERIFY(!HasChanges(*f.program));
   }
 
   // A configuration that cannot be made (the target's interpolation mode cannot be read)

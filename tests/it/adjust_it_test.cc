@@ -164,5 +164,23 @@ TEST_F(AdjustTest, TheInterpretersRunAgainOnEveryPath) {
   ExpectInterpretersAsBefore();
 }
 
+// velmora-cli adjust --controller: the same pass from the command line, the interpreters given
+// back afterwards.
+TEST_F(AdjustTest, CommandLineAdjustsThroughTheController) {
+  const ProgramRun run =
+      RunProgram({kCliBinary.string(), "--controller", sim_.address(), "adjust", "--tool", "1",
+                  "--to", "1", "--frame", "{X 10,Y 0,Z 160,A 0,B 0,C 0}"},
+                 "", std::chrono::seconds(20),
+                 {"VELMORA_HOME=" + (dir_.path() / "home").string(),
+                  "XDG_TEMPLATES_DIR=" + (dir_.path() / "templates").string(), "VELMORA_LANG=en"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "PROG1: 1 points changed, 0 motions renumbered\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "CELLA: 3 points changed")) << run.out;
+  EXPECT_FALSE(Contains(run.out, "A20")) << run.out;
+  EXPECT_TRUE(Contains(test::ReadBytes(Cell("NOXA/R1/System/$CONFIG.DAT")),
+                       "TOOL_DATA[1]={X 10,Y 0,Z 160,A 0,B 0,C 0}\r\n"));
+  ExpectInterpretersAsBefore();
+}
+
 }  // namespace
 }  // namespace velmora::it
