@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/program_view.h"
 #include "app/tcp_base_adjust_controller.h"
 #include "base/strings.h"
 #include "base/var_access.h"
