@@ -143,6 +143,7 @@ void Editor::BuildWidgets() {
   file_mirror_ = std::make_unique<FileMirrorController>(*this);
   undo_ = std::make_unique<UndoController>(*context_, *program_, menus_, *this);
   soft_limits_ = std::make_unique<SoftLimitController>(*this);
+  adjust_ = std::make_unique<TcpBaseAdjustController>(*this, *dialogs_);
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
   };

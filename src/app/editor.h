@@ -21,6 +21,7 @@
 #include "app/navigation.h"
 #include "app/path_view_controller.h"
 #include "app/soft_limit_controller.h"
+#include "app/tcp_base_adjust_controller.h"
 #include "app/twips.h"
 #include "app/undo_controller.h"
 #include "commands/edit/clipboard.h"
@@ -139,6 +140,7 @@ class Editor : public QWidget,
   // The program-wide clipboard of Copy and Cut; it outlives Close and Open.
   const Clipboard& clipboard() const { return clipboard_; }
   MessageListView* message_list() const { return list_; }
+  TcpBaseAdjustController* adjust() const { return adjust_.get(); }
   StatusBar* status_bar() const { return status_; }
   selDat* file_dialog() const { return file_dialog_; }
   PendantKeys* pendant_keys() const { return pendant_; }
@@ -259,6 +261,7 @@ class Editor : public QWidget,
   std::unique_ptr<FileMirrorController> file_mirror_;
   std::unique_ptr<UndoController> undo_;
   std::unique_ptr<SoftLimitController> soft_limits_;
+  std::unique_ptr<TcpBaseAdjustController> adjust_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set

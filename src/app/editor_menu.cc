@@ -65,6 +65,7 @@ void Editor::RegisterCommands() {
   file_mirror_->Register(commands_);
   undo_->Register(commands_);
   soft_limits_->Register(commands_);
+  adjust_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }

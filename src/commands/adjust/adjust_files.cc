@@ -1,6 +1,8 @@
 #include "commands/adjust/adjust_files.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "base/command_env.h"
 #include "base/textfile.h"
@@ -60,6 +62,26 @@ bool AdjustFiles::WriteUnit(const std::vector<ProgramFileText>& files) const {
     return false;
   }
   return true;
+}
+
+std::vector<bool> AdjustFiles::WriteUnits(
+    const std::vector<std::vector<ProgramFileText>>& units) const {
+  std::vector<char> written(units.size(), 0);
+  if (connected()) {
+    for (size_t i = 0; i < units.size(); ++i)
+      if (!(written[i] = WriteUnit(units[i]))) break;
+  } else {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next++; i < units.size(); i = next++) written[i] = WriteUnit(units[i]);
+    };
+    const size_t count = std::min<size_t>(8, units.size());
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < count; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+  }
+  return std::vector<bool>(written.begin(), written.end());
 }
 
 bool AdjustFiles::ReadConfig(std::string& text) const {

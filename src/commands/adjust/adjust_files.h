@@ -32,6 +32,11 @@ class AdjustFiles {
   // a later one fails. The bytes are written as given.
   bool WriteUnit(const std::vector<ProgramFileText>& files) const;
 
+  // Writes several units, one result each (false also for a unit not tried). On disk they are
+  // written side by side, so that the waits for the disk overlap; on the controller one after
+  // the other, up to the first that fails.
+  std::vector<bool> WriteUnits(const std::vector<std::vector<ProgramFileText>>& units) const;
+
   // The configuration file of the tool and base tables: "$CONFIG.DAT" of the controller, on
   // disk the file set here (default: "$CONFIG.DAT" in the folder).
   std::string ConfigName() const { return "$CONFIG.DAT"; }

@@ -237,6 +237,7 @@ Outcome ExecuteTcpBaseAdjust(const AdjustRequest& request, AdjustFiles& files, C
   };
   auto roll_back = [&](size_t count) {
     for (size_t i = 0; i < count; ++i) {
+      if (!work[i].change.written) continue;
       if (files.WriteUnit(unit_of(work[i], false))) {
         work[i].change.written = false;
       } else {
@@ -248,18 +249,21 @@ Outcome ExecuteTcpBaseAdjust(const AdjustRequest& request, AdjustFiles& files, C
     if (!report) return;
     for (const ProgramWork& program : work) report->programs.push_back(program.change);
   };
-  for (size_t i = 0; i < work.size(); ++i) {
-    if (files.WriteUnit(unit_of(work[i], true))) {
-      work[i].change.written = true;
-      env.progress.ProcessEvents();
-      continue;
+  std::vector<std::vector<ProgramFileText>> units;
+  for (const ProgramWork& program : work) units.push_back(unit_of(program, true));
+  const std::vector<bool> written = files.WriteUnits(units);
+  if (std::find(written.begin(), written.end(), false) != written.end()) {
+    for (size_t i = 0; i < work.size(); ++i) {
+      work[i].change.written = written[i];
+      if (!written[i])
+        env.AddMessage(title, msg::kError, env.AssistantText("ErrorWritingFile") + work[i].name);
     }
-    env.AddMessage(title, msg::kError, env.AssistantText("ErrorWritingFile") + work[i].name);
-    roll_back(i);
+    roll_back(work.size());
     finish_report();
     not_executed();
     return scope.Failed();
   }
+  for (ProgramWork& program : work) program.change.written = true;
   if (request.target > 0 && new_config_file != old_config_file &&
       !files.WriteConfig(new_config_file)) {
     env.AddMessage(title, msg::kError, env.AssistantText("ErrorWritingFile") + files.ConfigName());

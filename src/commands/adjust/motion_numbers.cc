@@ -1,5 +1,7 @@
 #include "commands/adjust/motion_numbers.h"
 
+#include <charconv>
+
 #include "base/numbers.h"
 #include "base/strings.h"
 #include "base/wildcard.h"
@@ -43,8 +45,15 @@ std::optional<int16_t> ReadMotionNumber(std::string_view line, std::string_view 
   auto field = FindNumberField(line, key);
   if (!field || field->len == 0) return std::nullopt;
   const std::string_view value = line.substr(field->pos, field->len);
-  if (!IsNumeric(value) && value.front() != '\'') return std::nullopt;
-  return IntegerLiteralValue(value);
+  if (value.front() == '\'') return IntegerLiteralValue(value);
+  // Decimal numbers are read here: the general number reader asks the locale every time, which
+  // a pass over a whole cell's motions cannot afford.
+  int number = 0;
+  const char* begin = value.data() + (value.front() == '+' ? 1 : 0);
+  const char* end = value.data() + value.size();
+  auto [stop, error] = std::from_chars(begin, end, number);
+  if (error != std::errc() || stop != end || number < -32768 || number > 32767) return std::nullopt;
+  return static_cast<int16_t>(number);
 }
 
 bool ChangeMotionNumber(std::string& line, NumberSource source, AdjustMode mode, int from, int to) {
