@@ -25,8 +25,10 @@ UndoController::UndoController(CommandEnv& context, Program& program, const Menu
   // The commands that change the program without a menu item of their own.
   // lang-key: mnuManEnt
   // lang-key: mnuPaste
+  // lang-key: mnuChangeIdent
   NameSteps("ApplyManualShift", "mnuManEnt");
   NameSteps("PasteSections", "mnuPaste");
+  NameSteps("BlockChangeKey33", "mnuChangeIdent");
 }
 
 void UndoController::Register(CommandRegistry& commands) {
