@@ -59,6 +59,7 @@ void Editor::RegisterCommands() {
   commands_.Register("EndReferenceShift", [this] { EndReferenceShift(); });
   RegisterEditCommands();
   manual_shift_->Register(commands_);
+  hot_edit_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }

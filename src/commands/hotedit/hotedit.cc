@@ -12,6 +12,7 @@
 #include "base/textfile.h"
 #include "base/var_access.h"
 #include "commands/hotedit/tts_neighbour.h"
+#include "controller/zintra_comm.h"
 #include "geometry/cls_prg_move.h"
 #include "geometry/first_occurrence.h"
 #include "program/declarations.h"
@@ -204,7 +205,7 @@ void HotWritePass(Program& program, HotEditRun& run, CommandEnv& env, bool enabl
     const std::string value = PointAggregate(enabling ? point.new_decl : point.old_decl);
     if (HotLeadsLine(point)) run.log += lead;
     run.log += point.name + " : " + value + kHotCrLf;
-    if (WritePointValue(env, data_path, point.name, value)) {
+    if (!run.online || WritePointValue(env, data_path, point.name, value)) {
       if (enabling && !point.at_new) HotAccept(program, point);
       if (!enabling) HotTakeBack(program, point, HotOldRecord(run, point.line));
     } else {
@@ -296,6 +297,7 @@ Outcome OpenHotEdit(Program& program, RecordRange selection, HotEditMode mode,
   run = HotEditRun();
   run.mode = mode;
   run.program_name = HotProgramName(program);
+  run.online = env.controller && (!env.zintra || env.zintra->ZintraIsConnected());
   const int count = program.LineCount();
   run.first = std::clamp(std::min(selection.first, selection.last), 0, count);
   run.last = std::clamp(std::max(selection.first, selection.last), 0, count);
@@ -307,7 +309,7 @@ Outcome OpenHotEdit(Program& program, RecordRange selection, HotEditMode mode,
     const LineRecord& record = program.Record(line);
     run.log += record.Point1Name + "==" + record.Point1Decl + kHotCrLf;
   }
-  if (env.controller) env.controller->SetVar("$DATAPATH[]", run.DataPath());
+  if (run.online) env.controller->SetVar("$DATAPATH[]", run.DataPath());
 
   const HotEditModeInfo& info = HotModeInfo(mode);
   HotEditFrame& frame = *opened;
@@ -344,7 +346,7 @@ Outcome OpenHotEdit(Program& program, RecordRange selection, HotEditMode mode,
   if (run.state == kHotOfflineLimits) LoadLimitMaxima(session.settings, LimitGroup::kOffline);
   frame.state = run.state;
   frame.boxes = PrefillHotEditFields(session.settings, run.state);
-  if (env.controller) env.controller->SetVar("$NUMSTATE", "TRUE");
+  if (run.online) env.controller->SetVar("$NUMSTATE", "TRUE");
   const std::string title =
       T(session.settings.only_tts ? "HotEdit-Online:  " : "HotEdit-Offline:  ");
   const LineRecord& line = program.Record(run.first);
