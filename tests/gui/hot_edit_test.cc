@@ -43,8 +43,11 @@ void WriteLimits(GuiFixture& f) {
       "XTolerance=20\r\nYTolerance=20\r\nZTolerance=20\r\nATolerance=5\r\nBTolerance=5\r\n"
       "CTolerance=5\r\nXToleranceTmp=10\r\nYToleranceTmp=10\r\nZToleranceTmp=10\r\n"
       "AToleranceTmp=2\r\nBToleranceTmp=2\r\nCToleranceTmp=2\r\n";
-  f.dir.Write("home/hotedit.ini", "[HOTEDIT]\r\n" + limits + "[HOT_ONLINE_BASE_WORLD]\r\n" +
-                                      limits + "[HOTEDIT_TTS]\r\nXTolerance=5\r\n");
+  f.dir.Write("home/hotedit.ini",
+              "[HOTEDIT]\r\n" + limits + "[HOT_ONLINE_BASE_WORLD]\r\n" + limits +
+                  "[HOTEDIT_TTS]\r\nXTolerance=5\r\nXToleranceTmp=2\r\nYToleranceTmp=2\r\n"
+                  "ZToleranceTmp=2\r\n[HOT_ONLINE_USERTECHKEY]\r\nUSERTECHKEY1=SEAM_ON\r\n"
+                  "USERTECHKEY2=SEAM_OFF\r\nUSERTECHKEY3=SEAM_SWITCH\r\n");
   f.dir.Write("home/registry.ini", "");
 }
 
@@ -220,7 +223,12 @@ class HotEditTest : public QObject {
     QVERIFY(f.Screenshot(QStringLiteral("hot_edit_online_entry")));
     QTest::keyClick(frame->Box(2), Qt::Key_Return);
     const double z_before = ComponentValue(FindPointDecl(nullptr, p.DatPositions(), "XP5"), "Z ");
+    // The controller fails the next call once: the write is tried again and goes through.
+    QVERIFY(controller.Ctl("fault fail 1"));
+    const int listed = f.MessageTexts(3).size();
     f.Pendant(kSoftKey4);
+    QCOMPARE(f.MessageTexts(3).size(), listed);
+    QCOMPARE(ComponentValue(FindPointDecl(nullptr, p.DatPositions(), "XP5"), "Z "), z_before + 3);
     f.Pendant(kSoftKey6);
     QVERIFY2(f.LastMessage(3) == Text(f, "Point") + " XP5 " + Text(f, "shifted"),
              qPrintable(f.MessageTexts(3).join(QStringLiteral(" | "))));
@@ -240,6 +248,64 @@ class HotEditTest : public QObject {
           std::abs(ComponentValue(motion["reached_pos"].get<std::string>(), "Z ") - z_after) < 1e-3;
     }
     QVERIFY2(reached, motions.dump().c_str());
+  }
+
+  // TTS on the seam of the demo cell: a line with the seam switched on corrects its own point
+  // along the path to the arc; on the arc soft key 3 corrects the auxiliary point, soft key 2 the
+  // target, and Enter (no choice) finds no neighbour.
+  void TtsOnALineAndOnAnArc() {
+    DemoController controller;
+    if (!controller.running()) QSKIP("zevo_hmi_sim is not built");
+    // The arc's record names its points as the motion's syntax gives them: the auxiliary point
+    // is its second point, the target its first.
+    struct Case {
+      const char* line_point;  // the line's first point
+      int key;                 // 0: Enter
+      bool second;             // the auxiliary point is corrected
+      bool found;
+    };
+    const Case cases[] = {{"XS2", 0, false, true},
+                          {"XS3", kSoftKey3, true, true},
+                          {"XS3", 115, false, true},
+                          {"XS3", 0, false, false}};
+    for (const Case& c : cases) {
+      GuiFixture f;
+      WriteLimits(f);
+      f.Start(controller.address());
+      f.LoadFromDialog(QStringLiteral("weld_seam.src"));
+      Program& p = *f.program;
+      QVERIFY(p.loaded());
+      QVERIFY2(RecordOfPoint(p, c.line_point) > 0, p.DatPositions().c_str());
+      f.MoveTo(RecordOfPoint(p, c.line_point));
+      f.ChooseMenuItem(3, {"mnuHotTTSOnline"});
+      InputFrame* frame = f.editor().input_frame();
+      QVERIFY(frame->isVisible());
+      QVERIFY(!frame->Box(3)->isVisible());
+      Type(frame->Box(0), QStringLiteral("1"));
+      if (c.key == 0) {
+        QTest::keyClick(frame->Box(0), Qt::Key_Return);
+      } else {
+        f.Pendant(c.key);
+      }
+      const LineRecord& record = p.Record(RecordOfPoint(p, c.line_point));
+      const std::string corrected = c.second ? record.Point2Name : record.Point1Name;
+      if (!c.found) {
+        QVERIFY(!f.editor().mode_state().HotEditCalculated());
+        QCOMPARE(f.LastMessage(3), Text(f, "Selektierter Punkt nicht gefunden"));
+        QTest::keyClick(frame->Box(0), Qt::Key_Escape);
+        continue;
+      }
+      QVERIFY2(f.editor().mode_state().HotEditCalculated(),
+               qPrintable(f.MessageTexts(3).join(QStringLiteral(" | "))));
+      const std::string before = FindPointDecl(nullptr, p.DatPositions(), corrected);
+      f.Pendant(kSoftKey4);
+      f.dialogs.yes_no = {true, true};  // the save asks
+      f.Pendant(kSoftKey6);
+      QCOMPARE(f.LastMessage(3), Text(f, "Point") + " " + QString::fromStdString(corrected) + " " +
+                                     Text(f, "shifted"));
+      QVERIFY2(FindPointDecl(nullptr, p.DatPositions(), corrected) != before, corrected.c_str());
+      QVERIFY2(!HasChanges(p), qPrintable(f.MessageTexts(3).join(QStringLiteral(" | "))));  // saved
+    }
   }
 };
 
