@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/hot_edit_controller.h"
 #include "app/input_frame.h"
@@ -248,6 +249,57 @@ class HotEditTest : public QObject {
           std::abs(ComponentValue(motion["reached_pos"].get<std::string>(), "Z ") - z_after) < 1e-3;
     }
     QVERIFY2(reached, motions.dump().c_str());
+  }
+
+  // The controller dies while the new values of an arc are written: every value the cell's data
+  // list holds afterwards (what the controller reads when it runs again) is what the program
+  // holds, and the values that were not written are listed.
+  void AControllerThatDiesWhileEnablingAgreesWithTheProgram() {
+    TempDir cell;
+    std::filesystem::copy(std::filesystem::path(VELMORA_SHARE_DIR) / "demo" / "cell", cell.path(),
+                          std::filesystem::copy_options::recursive);
+    auto simulator = std::make_unique<Simulator>(cell.path());
+    if (!simulator->running()) QSKIP("zevo_hmi_sim is not built");
+    GuiFixture f;
+    WriteLimits(f);
+    StartSwitches only_tts;
+    only_tts.OnlyTtsMode = true;
+    f.Start(simulator->address(), only_tts);
+    f.LoadFromDialog(QStringLiteral("glue_station.src"));
+    Program& p = *f.program;
+    f.MoveTo(RecordOfPoint(p, "XP5"));
+    f.ChooseMenuItem(3, {"mnuHotBase"});
+    InputFrame* frame = f.editor().input_frame();
+    Type(frame->Box(2), QStringLiteral("1"));
+    QTest::keyClick(frame->Box(2), Qt::Key_Return);
+    QVERIFY(f.editor().mode_state().HotEditCalculated());
+    const HotEditRun& run = f.editor().hot_edit().session().run;
+    QCOMPARE(run.points.size(), 4u);  // XP5, MP5, XP4, MP4
+    // Each answer comes late; the controller goes while the values are being written.
+    QVERIFY(simulator->Ctl("fault delay 100"));
+    std::thread killer([&simulator] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      simulator.reset();
+    });
+    f.Pendant(kSoftKey4);
+    killer.join();
+    const std::string cell_dat =
+        ReadBytes(cell.path() / "NOXA" / "R1" / "PROGRAM" / "glue_station.dat");
+    int written = 0;
+    for (const HotEditPoint& point : run.points) {
+      const double held = ComponentValue(FindPointDecl(nullptr, cell_dat, point.name), "Z ");
+      QCOMPARE(ComponentValue(FindPointDecl(nullptr, p.DatPositions(), point.name), "Z "), held);
+      written += point.at_new ? 1 : 0;
+      if (!point.at_new) {
+        QVERIFY2(f.MessageTexts(3)
+                     .join(QStringLiteral("|"))
+                     .contains(QString::fromStdString(point.name)),
+                 point.name.c_str());
+      }
+    }
+    QVERIFY(written < 4);
+    f.Pendant(kSoftKey6);
+    QVERIFY(f.LastMessage(3).contains(QStringLiteral(" not ")));
   }
 
   // TTS on the seam of the demo cell: a line with the seam switched on corrects its own point

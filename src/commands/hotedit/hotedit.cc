@@ -199,6 +199,8 @@ void HotWritePass(Program& program, HotEditRun& run, CommandEnv& env, bool enabl
   const std::string data_path = run.DataPath();
   const std::string lead = "/R1/" + run.program_name + ".SRC" + kHotCrLf;
   std::vector<PendingWrite> pending;
+  // A link that broke before gets one more try: the first call connects again.
+  if (run.online) env.controller->ClearLinkFailure();
   for (size_t i = 0; i < run.points.size(); ++i) {
     HotEditPoint& point = run.points[i];
     if (!enabling && !point.at_new) continue;
