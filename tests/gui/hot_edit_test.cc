@@ -333,6 +333,10 @@ class HotEditTest : public QObject {
       InputFrame* frame = f.editor().input_frame();
       QVERIFY(frame->isVisible());
       QVERIFY(!frame->Box(3)->isVisible());
+      QTest::keyClick(frame->Box(0), Qt::Key_Up);  // X, Y and Z only: Up from X goes to Z
+      QCOMPARE(QApplication::focusWidget(), frame->Box(2));
+      QTest::keyClick(frame->Box(2), Qt::Key_Down);
+      QCOMPARE(QApplication::focusWidget(), frame->Box(0));
       Type(frame->Box(0), QStringLiteral("1"));
       if (c.key == 0) {
         QTest::keyClick(frame->Box(0), Qt::Key_Return);
