@@ -78,8 +78,12 @@ HotEditController::HotEditController(CommandEnv& env, Program& program, InputFra
       host_(&host),
       hot_host_(&hot_host),
       panel_(&panel),
+      label_(new QLabel(frame.parentWidget())),
       twips_(&twips) {
   session_.settings.file = HotEditIniPath();
+  label_->setObjectName(QStringLiteral("lHotEdit"));
+  label_->setAutoFillBackground(true);
+  label_->hide();
 }
 
 void HotEditController::Register(CommandRegistry& commands) {
@@ -130,6 +134,13 @@ void HotEditController::Open() {
   hot_host_->ShowHotEditMarks(session_.run.marked);
   panel_->Show(shown.info);
   hot_host_->KeepCurrentLineClear({frame_, panel_});
+  if (shown.bullets) {
+    label_->setText(UiText(shown.status_label));
+    label_->adjustSize();
+    label_->move(frame_->x(), frame_->y() + frame_->height());
+    label_->show();
+    label_->raise();
+  }
   FocusBox(0);
 }
 
@@ -217,6 +228,7 @@ void HotEditController::Close(const Outcome& outcome) {
   frame_->Close();
   if (frame_home_.isValid()) frame_->setGeometry(frame_home_);
   panel_->hide();
+  label_->hide();
   hot_host_->ShowHotEditMarks({});
   host_->EntryFrameClosed();
 }

@@ -77,6 +77,8 @@ class HotEditController {
   void BoxLeft(int index);
 
   bool active() const { return modes_->HotEditActive(); }
+  // `lHotEdit`: the mode and the offset the frame opened with (modes BASE to TTS).
+  QLabel* status_label() const { return label_; }
   HotEditSession& session() { return session_; }
 
  private:
@@ -93,6 +95,7 @@ class HotEditController {
   EntryFrameHost* host_;
   HotEditHost* hot_host_;
   HotEditInfoPanel* panel_;
+  QLabel* label_;
   HotEditSession session_;
   const Twips* twips_;
   QRect frame_home_;  // where the shared frame stands for the manual shift

@@ -94,6 +94,10 @@ class HotEditTest : public QObject {
     QCOMPARE(info->Value(0, 0)->text(), QStringLiteral("20"));
     QCOMPARE(info->Value(1, 0)->text(), QStringLiteral("10"));
     QCOMPARE(f.editor().view()->marks().size(), 1u);
+    QLabel* label = f.editor().hot_edit().status_label();
+    QVERIFY(label->isVisible());
+    QVERIFY2(label->text().startsWith(Text(f, "Shifting") + ": " + Text(f, "BASE")),
+             qPrintable(label->text()));
 
     Type(frame->Box(0), QStringLiteral("1,5"));
     QTest::keyClick(frame->Box(0), Qt::Key_Return);
@@ -113,7 +117,7 @@ class HotEditTest : public QObject {
     f.Pendant(kSoftKey4);
     f.Pendant(kSoftKey6);
     QVERIFY(!f.editor().mode_state().HotEditActive());
-    QVERIFY(!frame->isVisible() && !info->isVisible());
+    QVERIFY(!frame->isVisible() && !info->isVisible() && !label->isVisible());
     QCOMPARE(f.LastMessage(3), Text(f, "Point") + " XP2 " + Text(f, "shifted"));
     QCOMPARE(X(p, "XP2"), 201.5);
     QVERIFY(f.editor().view()->marks().empty());
