@@ -144,14 +144,22 @@ void Editor::BuildWidgets() {
   undo_ = std::make_unique<UndoController>(*context_, *program_, menus_, *this);
   soft_limits_ = std::make_unique<SoftLimitController>(*this);
   adjust_ = std::make_unique<TcpBaseAdjustController>(*this, *dialogs_);
+  hot_edit_info_ = new HotEditInfoPanel(this, twips_);
+  SetHotEditInfoFrame(hot_edit_info_);
+  hot_edit_ =
+      std::make_unique<HotEditController>(*context_, *program_, *input_, view_state_, mode_state_,
+                                          *this, *this, *hot_edit_info_, twips_);
   input_->on_enter = [this] {
     if (manual_shift_->active()) commands_.Run("ApplyManualShift");
+    if (hot_edit_->active()) commands_.Run("CalculateHotEdit");
   };
   input_->on_escape = [this] {
     if (manual_shift_->active()) commands_.Run("CancelManualShift");
+    if (hot_edit_->active()) commands_.Run("CancelHotEdit");
   };
   input_->on_box_left = [this](int index) {
     if (manual_shift_->active()) manual_shift_->BoxLeft(index);
+    if (hot_edit_->active()) hot_edit_->BoxLeft(index);
   };
   search_->text()->on_enter = [this] { SearchNext(); };
   search_->text()->on_escape = [this] { HideSearchFrame(); };

@@ -15,6 +15,7 @@
 #include "app/block_change_controller.h"
 #include "app/command_registry.h"
 #include "app/detail_view.h"
+#include "app/hot_edit_controller.h"
 #include "app/key_rows.h"
 #include "app/manual_shift_controller.h"
 #include "app/menus.h"
@@ -53,7 +54,8 @@ class Editor : public QWidget,
                public NavigationHost,
                public FileDialogHost,
                public EntryFrameHost,
-               public UndoHost {
+               public UndoHost,
+               public HotEditHost {
  public:
   Editor(CommandEnv& context, Program& program, StartSwitches switches, OperatorDialogs& dialogs,
          double scale);
@@ -178,6 +180,15 @@ class Editor : public QWidget,
   void EntryFrameOpening() override;
   void EntryFrameOpened() override;
   void EntryFrameClosed() override;
+  // HotEditHost.
+  void EnableSoftKey(int key, bool enabled) override;
+  void SetHotEditSoftKeys(bool calculated, bool tts) override;
+  void ShowHotEditMarks(const std::vector<int>& lines) override;
+  Outcome SaveForHotEdit() override;
+  bool OnlyTtsMode() const override { return switches_.OnlyTtsMode; }
+  void KeepCurrentLineClear(const std::vector<QWidget*>& panes) override;
+  HotEditController& hot_edit() { return *hot_edit_; }
+  HotEditInfoPanel* hot_edit_info() const { return hot_edit_info_; }
 
   // UndoHost.
   bool UndoAllowed() const override;
@@ -262,6 +273,8 @@ class Editor : public QWidget,
   std::unique_ptr<UndoController> undo_;
   std::unique_ptr<SoftLimitController> soft_limits_;
   std::unique_ptr<TcpBaseAdjustController> adjust_;
+  HotEditInfoPanel* hot_edit_info_ = nullptr;
+  std::unique_ptr<HotEditController> hot_edit_;
   ToolBaseLimits limits_{16, 16};
   int output_kind_ = 0;        // `Ausgabe_art`: 0 printer, 1 display, 2 file
   std::string output_folder_;  // `path_Str`, ending with "/" when set

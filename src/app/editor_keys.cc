@@ -10,6 +10,8 @@
 #include "app/search_frame.h"
 #include "app/soft_key_routing.h"
 #include "base/command_env.h"
+#include "base/paths.h"
+#include "commands/save/save_program.h"
 #include "files/sel_dat.h"
 #include "program/program.h"
 
@@ -373,6 +375,59 @@ void Editor::EntryFrameClosed() {
   menus_.SetEnabled("mnuHotLimits", true);
   FocusView();
   EndBlockAndHighlight();
+}
+
+void Editor::EnableSoftKey(int key, bool enabled) {
+  keys_.SoftKey(key)->setEnabled(enabled);
+}
+
+void Editor::SetHotEditSoftKeys(bool calculated, bool tts) {
+  const Picture cancel{ImageList::kSK, 2}, ok{ImageList::kSK, 1};
+  const Picture old_values{ImageList::k1, 2}, new_values{ImageList::k1, 3};
+  if (calculated) {
+    SetSoftKeys({Picture{ImageList::kSK, 4}, std::nullopt, std::nullopt, old_values, new_values,
+                 std::nullopt, ok});
+  } else if (tts) {
+    SetSoftKeys({cancel, std::nullopt, new_values, old_values, new_values, std::nullopt, ok});
+  } else {
+    SetSoftKeys({cancel, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, ok});
+  }
+}
+
+void Editor::ShowHotEditMarks(const std::vector<int>& lines) {
+  std::vector<std::pair<int, int>> ranges;
+  for (int line : lines) {
+    if (line < 1 || line > program_->LineCount()) continue;
+    const LineRecord& record = program_->Record(line);
+    if (record.ViewLength > 0) ranges.emplace_back(record.ViewStart, record.ViewLength);
+  }
+  view_->SetMarks(ranges);
+}
+
+void Editor::KeepCurrentLineClear(const std::vector<QWidget*>& panes) {
+  const QRect cursor = view_->cursorRect();
+  const QPoint at = view_->viewport()->mapTo(this, cursor.topLeft());
+  const QRect line(0, at.y(), width(), cursor.height());
+  // The panes may stand over the view and the message list, down to the status bar.
+  const int area_top = view_->mapTo(this, QPoint(0, 0)).y();
+  const int area_bottom = status_->geometry().top();
+  int height = 0;
+  bool covered = false;
+  for (QWidget* pane : panes) {
+    height = std::max(height, pane->height());
+    covered = covered || pane->geometry().intersects(line);
+  }
+  if (!covered) return;
+  int top = line.bottom() + 4;
+  if (top + height > area_bottom) top = std::max(area_top, line.top() - 4 - height);
+  for (QWidget* pane : panes) pane->move(pane->x(), top);
+}
+
+Outcome Editor::SaveForHotEdit() {
+  SaveEnvironment env{*context_,    file_dialog_->folder(),
+                      TempFolder(), switches_.OnlyTtsMode,
+                      dialogs_,     [this](bool busy) { ShowBusy(busy); }};
+  return velmora::SaveProgram(*program_, env);
 }
 
 // ---- Enabling states ------------------------------------------------------------------------

@@ -66,6 +66,7 @@ void Editor::RegisterCommands() {
   undo_->Register(commands_);
   soft_limits_->Register(commands_);
   adjust_->Register(commands_);
+  hot_edit_->Register(commands_);
   commands_.Register("ReadToolBaseLimits",
                      [this] { limits_ = ReadToolBaseLimits(context_->controller); });
 }

@@ -115,8 +115,14 @@ void InputFrame::Close() {
 }
 
 void InputFrame::MoveFocus(int from, int step) {
-  // The box entered is selected, so that typing replaces its text.
-  InputBox* box = boxes_[(from + step + 6) % 6];
+  // The box entered is selected, so that typing replaces its text. Hidden boxes (A, B and C of
+  // the TTS entries) are passed over.
+  int next = from;
+  for (int n = 0; n < 6; ++n) {
+    next = (next + step + 6) % 6;
+    if (!boxes_[next]->isHidden()) break;
+  }
+  InputBox* box = boxes_[next];
   box->setFocus(Qt::OtherFocusReason);
   box->selectAll();
 }

@@ -1,12 +1,25 @@
 #include "app/program_view.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTextBlock>
 #include <algorithm>
 
 #include "app/qt_text.h"
 
 namespace velmora {
+
+// The strip left of the text where the marked records show their bullet.
+class ProgramView::Gutter : public QWidget {
+ public:
+  explicit Gutter(ProgramView* view) : QWidget(view), view_(view) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { view_->PaintGutter(); }
+
+ private:
+  ProgramView* view_;
+};
 namespace {
 
 const QColor kCyan(0, 255, 255);
@@ -49,6 +62,9 @@ ProgramView::ProgramView(QWidget* parent, const Twips& twips) : QPlainTextEdit(p
   font.setPixelSize(twips.px(190));
   setFont(font);
   SetBackground(Colour::kSilver);
+  gutter_ = new Gutter(this);
+  gutter_->hide();
+  connect(this, &QPlainTextEdit::updateRequest, gutter_, [this] { gutter_->update(); });
 }
 
 void ProgramView::SetViewText(std::string_view view_text) {
@@ -56,8 +72,44 @@ void ProgramView::SetViewText(std::string_view view_text) {
   crlf_.clear();
   early_length_ = 0;
   highlight_length_ = block_length_ = 0;
+  marks_.clear();
+  UpdateGutter();
   setExtraSelections({});
   setPlainText(ViewLines(view_text, &crlf_));
+}
+
+void ProgramView::SetMarks(std::vector<std::pair<int, int>> ranges) {
+  marks_ = std::move(ranges);
+  UpdateGutter();
+  ApplySelections();
+}
+
+void ProgramView::UpdateGutter() {
+  const int width = marks_.empty() ? 0 : fontMetrics().horizontalAdvance(QStringLiteral("\u2022 "));
+  setViewportMargins(width, 0, 0, 0);
+  const QRect inside = contentsRect();
+  gutter_->setGeometry(QRect(inside.left(), inside.top(), width, inside.height()));
+  gutter_->setVisible(width > 0);
+  gutter_->update();
+}
+
+void ProgramView::resizeEvent(QResizeEvent* e) {
+  QPlainTextEdit::resizeEvent(e);
+  UpdateGutter();
+}
+
+void ProgramView::PaintGutter() {
+  QPainter painter(gutter_);
+  painter.fillRect(gutter_->rect(), palette().color(QPalette::Base));
+  painter.setPen(kRed);
+  painter.setFont(font());
+  const QPointF offset = contentOffset();
+  for (const auto& [start, length] : marks_) {
+    const QTextBlock block = document()->findBlock(DocPosition(start));
+    if (!block.isValid() || !block.isVisible()) continue;
+    const QRectF box = blockBoundingGeometry(block).translated(offset);
+    painter.drawText(QPointF(1, box.top() + fontMetrics().ascent()), QStringLiteral("\u2022"));
+  }
 }
 
 void ProgramView::AppendEarly(std::string_view display_text) {
@@ -122,6 +174,9 @@ void ProgramView::ApplySelections() {
   block.setForeground(block_emphasis_ ? kRed : palette().color(QPalette::HighlightedText));
   if (block_emphasis_) block.setFontWeight(QFont::Bold);
   add(block_start_, block_length_, block);
+  QTextCharFormat marked;
+  marked.setForeground(kRed);
+  for (const auto& [start, length] : marks_) add(start, length, marked);
   QTextCharFormat current;
   current.setForeground(kRed);
   current.setFontWeight(QFont::Bold);

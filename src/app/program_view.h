@@ -28,6 +28,9 @@ class ProgramView : public QPlainTextEdit {
   void ShowHighlight(int start, int length, int block_start, int block_length);
   // While a menu key has the focus during block marking the block shows red and bold too.
   void SetBlockEmphasis(bool on);
+  // Records shown in red with a bullet before them (hot edit); ranges as for ShowHighlight.
+  void SetMarks(std::vector<std::pair<int, int>> ranges);
+  const std::vector<std::pair<int, int>>& marks() const { return marks_; }
 
   enum class Colour { kCyan, kSilver };
   void SetBackground(Colour colour);
@@ -44,6 +47,7 @@ class ProgramView : public QPlainTextEdit {
   void keyReleaseEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   int DocPosition(int view_offset) const;
@@ -53,6 +57,11 @@ class ProgramView : public QPlainTextEdit {
   int early_length_ = 0;
   int highlight_start_ = 0, highlight_length_ = 0, block_start_ = 0, block_length_ = 0;
   bool block_emphasis_ = false;
+  std::vector<std::pair<int, int>> marks_;
+  class Gutter;
+  Gutter* gutter_ = nullptr;
+  void UpdateGutter();
+  void PaintGutter();
   Colour colour_ = Colour::kSilver;
 };
 

@@ -29,6 +29,10 @@ UndoController::UndoController(CommandEnv& context, Program& program, const Menu
   NameSteps("ApplyManualShift", "mnuManEnt");
   NameSteps("PasteSections", "mnuPaste");
   NameSteps("BlockChangeKey33", "mnuChangeIdent");
+  // lang-key: Hotedit
+  for (const char* command : {"CalculateHotEdit", "EnableHotEditChanges", "DisableHotEditChanges",
+                              "ConfirmHotEdit", "RestoreHotEdit", "CancelHotEdit"})
+    NameSteps(command, "Hotedit");
 }
 
 void UndoController::Register(CommandRegistry& commands) {

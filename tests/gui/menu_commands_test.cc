@@ -43,14 +43,15 @@ class MenuCommandsTest : public QObject {
     f.Start();
     f.LoadFromDialog(QStringLiteral("six.src"));
     f.MoveTo(RecordOfPoint(*f.program, "XP2"));
-    // Hot edit is not built into this window: its items are off although a motion is current.
-    QVERIFY(!f.editor().commands().Has("OpenHotEdit"));
-    QVERIFY(!f.editor().menus().IsEnabled("mnuHotBase"));
+    // The TCP adjustment is not built into this window: its item is off although a motion is
+    // current.
+    QVERIFY(!f.editor().commands().Has("StartTcpAdjust"));
+    QVERIFY(!f.editor().menus().IsEnabled("mnuTCPadj"));
     QVERIFY(f.editor().menus().IsEnabled("mnuCartBase"));
     int opened = 0;
-    f.editor().commands().Register("OpenHotEdit", [&opened] { ++opened; });
-    QVERIFY(f.editor().menus().IsEnabled("mnuHotBase"));
-    f.ChooseMenuItem(3, {"mnuHotBase"});
+    f.editor().commands().Register("StartTcpAdjust", [&opened] { ++opened; });
+    QVERIFY(f.editor().menus().IsEnabled("mnuTCPadj"));
+    f.ChooseMenuItem(2, {"mnuTCPadj"});
     QCOMPARE(opened, 1);
   }
 

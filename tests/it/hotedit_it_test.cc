@@ -142,5 +142,42 @@ TEST_F(HotEditOnline, AControllerThatDiedBeforeEnablingKeepsTheDocumentAsTheCell
       << env_.messages.lines().back().result;
 }
 
+TEST_F(HotEditOnline, TheCommandLineKeepsOrRestoresOnTheController) {
+  int line = 0;
+  for (int k = 2; k <= program_.LineCount(); ++k)
+    if (program_.Record(k).Point1Name == "XP3") line = k;
+  ASSERT_GT(line, 0);
+  const std::vector<std::string> env = {"VELMORA_HOME=" + (dir_.path() / "home").string(),
+                                        "XDG_TEMPLATES_DIR=" + (dir_.path() / "tpl").string()};
+  auto run = [&](bool restore) {
+    std::vector<std::string> args = {kCliBinary.string(),
+                                     "--controller",
+                                     sim_.address(),
+                                     "hotedit",
+                                     "HOTP.src",
+                                     "--mode",
+                                     "base",
+                                     "--offset",
+                                     "{X 0,Y 0,Z 1.5,A 0,B 0,C 0}",
+                                     "--lines",
+                                     std::to_string(line)};
+    if (restore) args.push_back("--restore");
+    return RunProgram(args, "", std::chrono::seconds(20), env);
+  };
+  ASSERT_TRUE(client_.SetVar("$DATAPATH[]", "\"/R1/HOTP.SRC\""));
+  const double z = ComponentValue(Value("XP3"), "Z ");
+  ProgramRun kept = run(false);
+  ASSERT_EQ(kept.exit_code, 0) << kept.err;
+  EXPECT_NEAR(ComponentValue(Value("XP3"), "Z "), z + 1.5, 1e-6);
+  EXPECT_NEAR(ComponentValue(Value("MP3"), "Z "), z + 1.5, 1e-6);
+  EXPECT_TRUE(Contains(kept.out, "XP3 new {")) << kept.out;
+  ProgramRun restored = run(true);
+  ASSERT_EQ(restored.exit_code, 0) << restored.err;
+  // The second run started from the kept value and took its own correction back.
+  EXPECT_NEAR(ComponentValue(Value("XP3"), "Z "), z + 1.5, 1e-6);
+  EXPECT_TRUE(Contains(restored.out, "XP3 old {")) << restored.out;
+  EXPECT_TRUE(Contains(restored.err, "Old values restored")) << restored.err;
+}
+
 }  // namespace
 }  // namespace velmora::it

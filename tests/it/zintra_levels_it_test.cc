@@ -21,7 +21,11 @@ TEST_F(ClientTest, SelectAndCancelOnTheRobotLevel) {
   EXPECT_FALSE(client_.PutVorraxFile("PROG1.DAT", "DEFDAT PROG1\r\nENDDAT\r\n"));
   EXPECT_TRUE(Contains(client_.LastErrorText(), "bstrCause=INTERPRETER"));
   EXPECT_EQ(ReadBytes(Cell("NOXA/R1/PROGRAM/PROG1.DAT")), before);
-  // Running, it can be stopped but not cancelled; stopped, it can.
+  // Running, it can be stopped but not cancelled; stopped, it can. The robot follows the
+  // source, so the run is given motions that take it a while (PROG1's XP1 is out of reach).
+  dir_.Write("cell/NOXA/R1/PROGRAM/PROG1.SRC",
+             test::Crlf("DEF PROG1()\nPTP {A1 160,A2 -90,A3 90,A4 0,A5 30,A6 0}\n"
+                        "PTP {A1 -160,A2 -90,A3 90,A4 0,A5 30,A6 0}\nEND\n"));
   ASSERT_EQ(sim_.Ctl({"run"}).exit_code, 0);
   EXPECT_EQ(Value("$PRO_STATE1"), "#P_ACTIVE");
   EXPECT_FALSE(client_.CancelModul(3000));

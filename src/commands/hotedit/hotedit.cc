@@ -12,6 +12,7 @@
 #include "base/textfile.h"
 #include "base/var_access.h"
 #include "commands/hotedit/tts_neighbour.h"
+#include "controller/zintra_comm.h"
 #include "geometry/cls_prg_move.h"
 #include "geometry/first_occurrence.h"
 #include "program/declarations.h"
@@ -57,13 +58,12 @@ std::string LineRecord::*HotSlotField(HotEditPoint::Slot slot) {
   return &LineRecord::MasterDecl2;
 }
 
-// Puts `to` in place of `from` for one value: in the record and in DatPositions.
+// Puts `to` in place of `from` for one value: in the record at once, in DatPositions through
+// `swaps`, which the pass applies in one go at its end (in the order they were made).
 void HotInstallDeclaration(Program& program, const HotEditPoint& point, const std::string& from,
-                           const std::string& to) {
+                           const std::string& to, std::vector<Replacement>* swaps) {
   if (from == to) return;
-  std::string positions = program.DatPositions();
-  ReplaceFirstOccurrences(positions, {{from, to}});
-  program.ReplaceSection(DatSection::kPositions, std::move(positions));
+  swaps->push_back({from, to});
   LineRecord& record = program.EditRecord(point.line);
   record.*HotSlotField(point.slot) = to;
   if (point.slot == HotEditPoint::kPoint1) record.Pos1 = CartesianComponents(ToUpper(to));
@@ -71,13 +71,14 @@ void HotInstallDeclaration(Program& program, const HotEditPoint& point, const st
   record.Modified = true;
 }
 
-void HotAccept(Program& program, HotEditPoint& point) {
-  HotInstallDeclaration(program, point, point.old_decl, point.new_decl);
+void HotAccept(Program& program, HotEditPoint& point, std::vector<Replacement>* swaps) {
+  HotInstallDeclaration(program, point, point.old_decl, point.new_decl, swaps);
   point.at_new = true;
 }
 
-void HotTakeBack(Program& program, HotEditPoint& point, const LineRecord& old_record) {
-  HotInstallDeclaration(program, point, point.new_decl, point.old_decl);
+void HotTakeBack(Program& program, HotEditPoint& point, const LineRecord& old_record,
+                 std::vector<Replacement>* swaps) {
+  HotInstallDeclaration(program, point, point.new_decl, point.old_decl, swaps);
   point.at_new = false;
   // A line whose values are all old again is as it was, Modified flag and all.
   LineRecord& record = program.EditRecord(point.line);
@@ -198,26 +199,40 @@ void HotWritePass(Program& program, HotEditRun& run, CommandEnv& env, bool enabl
   const std::string data_path = run.DataPath();
   const std::string lead = "/R1/" + run.program_name + ".SRC" + kHotCrLf;
   std::vector<PendingWrite> pending;
+  std::vector<Replacement> swaps;
+  // DatPositions takes the values the controller took, all at once at the end of the pass.
+  auto install = [&] {
+    if (swaps.empty()) return;
+    std::string positions = program.DatPositions();
+    ReplaceFirstOccurrences(positions, swaps);
+    program.ReplaceSection(DatSection::kPositions, std::move(positions));
+  };
+  // A link that broke before gets one more try: the first call connects again.
+  if (run.online) env.controller->ClearLinkFailure();
   for (size_t i = 0; i < run.points.size(); ++i) {
     HotEditPoint& point = run.points[i];
     if (!enabling && !point.at_new) continue;
     const std::string value = PointAggregate(enabling ? point.new_decl : point.old_decl);
     if (HotLeadsLine(point)) run.log += lead;
     run.log += point.name + " : " + value + kHotCrLf;
-    if (WritePointValue(env, data_path, point.name, value)) {
-      if (enabling && !point.at_new) HotAccept(program, point);
-      if (!enabling) HotTakeBack(program, point, HotOldRecord(run, point.line));
+    if (!run.online || WritePointValue(env, data_path, point.name, value)) {
+      if (enabling && !point.at_new) HotAccept(program, point, &swaps);
+      if (!enabling) HotTakeBack(program, point, HotOldRecord(run, point.line), &swaps);
     } else {
       pending.push_back({i, point.name, value});
     }
   }
-  if (pending.empty()) return;
+  if (pending.empty()) {
+    install();
+    return;
+  }
   const std::vector<PendingWrite> failed =
       RetryFailedPointWrites(env, data_path, std::move(pending), [&](size_t i) {
         HotEditPoint& point = run.points[i];
-        if (enabling && !point.at_new) HotAccept(program, point);
-        if (!enabling) HotTakeBack(program, point, HotOldRecord(run, point.line));
+        if (enabling && !point.at_new) HotAccept(program, point, &swaps);
+        if (!enabling) HotTakeBack(program, point, HotOldRecord(run, point.line), &swaps);
       });
+  install();
   if (const std::string link = env.controller ? env.controller->LinkFailure() : std::string();
       !failed.empty() && !link.empty()) {
     env.AddMessage(T("Hotedit"), msg::kInputError, link);
@@ -296,6 +311,7 @@ Outcome OpenHotEdit(Program& program, RecordRange selection, HotEditMode mode,
   run = HotEditRun();
   run.mode = mode;
   run.program_name = HotProgramName(program);
+  run.online = env.controller && (!env.zintra || env.zintra->ZintraIsConnected());
   const int count = program.LineCount();
   run.first = std::clamp(std::min(selection.first, selection.last), 0, count);
   run.last = std::clamp(std::max(selection.first, selection.last), 0, count);
@@ -307,7 +323,7 @@ Outcome OpenHotEdit(Program& program, RecordRange selection, HotEditMode mode,
     const LineRecord& record = program.Record(line);
     run.log += record.Point1Name + "==" + record.Point1Decl + kHotCrLf;
   }
-  if (env.controller) env.controller->SetVar("$DATAPATH[]", run.DataPath());
+  if (run.online) env.controller->SetVar("$DATAPATH[]", run.DataPath());
 
   const HotEditModeInfo& info = HotModeInfo(mode);
   HotEditFrame& frame = *opened;
@@ -344,7 +360,7 @@ Outcome OpenHotEdit(Program& program, RecordRange selection, HotEditMode mode,
   if (run.state == kHotOfflineLimits) LoadLimitMaxima(session.settings, LimitGroup::kOffline);
   frame.state = run.state;
   frame.boxes = PrefillHotEditFields(session.settings, run.state);
-  if (env.controller) env.controller->SetVar("$NUMSTATE", "TRUE");
+  if (run.online) env.controller->SetVar("$NUMSTATE", "TRUE");
   const std::string title =
       T(session.settings.only_tts ? "HotEdit-Online:  " : "HotEdit-Offline:  ");
   const LineRecord& line = program.Record(run.first);

@@ -59,6 +59,9 @@ struct HotEditRun {
   InputBoxes fields;                    // the entries after their check
   std::string log;
   std::string program_name;
+  // The controller held the program's data list when the run opened: every value goes there
+  // first. Otherwise the document alone holds the values.
+  bool online = false;
   // Where the run asks the controller to resolve point names, "/R1/NAME.SRC".
   std::string DataPath() const;
 };
@@ -116,8 +119,8 @@ struct PendingWrite {
   std::string value;
 };
 // One value written: "$DATAPATH[]" first, then the point; the point is written only when the
-// data path was accepted (else a point of another program would be overwritten). Without a
-// controller link true (the document is the only holder).
+// data path was accepted (else a point of another program would be overwritten). True without
+// a controller.
 bool WritePointValue(CommandEnv& env, const std::string& data_path, const std::string& name,
                      const std::string& value);
 // `RetryFailedPointWrites`: the first pending value gets four attempts, every later one three;
