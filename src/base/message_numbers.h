@@ -33,4 +33,8 @@ inline constexpr std::string_view kError = "999";    // missing file, unreadable
 inline constexpr std::string_view kNoFileName = "121";  // a copy without a destination name
 inline constexpr std::string_view kUtilityOn = "400";   // a utility of the program list started
 
+// Reference-point shift.
+inline constexpr std::string_view kTwoPointShift = "411";
+inline constexpr std::string_view kSixPointShift = "412";
+
 }  // namespace velmora::msg

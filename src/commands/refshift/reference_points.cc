@@ -129,7 +129,7 @@ std::optional<Frame> RefCartesianDeclaration(std::string_view data, std::string_
 }
 
 void AddRefShiftMessage(CommandEnv& env, ReferenceVariant variant, std::string_view number,
-                     const std::string& result) {
+                        const std::string& result) {
   env.AddMessage(ReferenceShiftText(env, variant), number, result);
 }
 
