@@ -24,6 +24,9 @@ const std::vector<Subcommand>& Subcommands() {
       {"mirror-file",
        "Write a new program whose points are PROG's mirrored (all, or those of --lines)",
        SetUpMirrorFile},
+      {"refshift",
+       "Shift PROG by the displacement of the points taught in REF_2POINT or REF_6POINT",
+       SetUpRefShift},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;

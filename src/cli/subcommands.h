@@ -35,6 +35,7 @@ SubcommandRun SetUpCtl(CLI::App& app);
 SubcommandRun SetUpShift(CLI::App& app);
 SubcommandRun SetUpMirror(CLI::App& app);
 SubcommandRun SetUpMirrorFile(CLI::App& app);
+SubcommandRun SetUpRefShift(CLI::App& app);
 
 // Parses the command line and runs the chosen subcommand.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
