@@ -16,6 +16,7 @@ namespace velmora {
 class CopyDialog;
 class Editor;
 class MirrorPanel;
+class ReferenceShiftController;
 struct SaveEnvironment;
 
 class FileMirrorController {
@@ -24,7 +25,8 @@ class FileMirrorController {
   ~FileMirrorController();
 
   // StartFileMirroring, ShowMirrorDestination, ShowMirrorComment, CreateMirrorFile,
-  // LeaveFileMirroring, HideMirrorFrame and MirrorBlockToFile.
+  // LeaveFileMirroring, HideMirrorFrame and MirrorBlockToFile, and the commands of the reference
+  // shift, which shares the utility panel.
   void Register(CommandRegistry& commands);
 
   void StartFileMirroring();
@@ -36,6 +38,7 @@ class FileMirrorController {
 
   MirrorPanel* panel() const { return panel_; }
   CopyDialog* copy_dialog() const { return copy_; }
+  ReferenceShiftController& reference_shift() { return *reference_shift_; }
 
  private:
   void FillProgramChoiceList();
@@ -49,6 +52,7 @@ class FileMirrorController {
   Editor* editor_;
   MirrorPanel* panel_;
   CopyDialog* copy_;
+  std::unique_ptr<ReferenceShiftController> reference_shift_;
   RecordRange range_;  // what mirror to file mirrors: the block, or the current record
 };
 

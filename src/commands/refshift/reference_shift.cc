@@ -61,8 +61,10 @@ Outcome ShiftBlockByReference(Program& program, RecordRange range, const Referen
 
 }  // namespace
 
-Outcome WriteAndSelectReferenceProgram(ReferenceVariant variant, const SaveEnvironment& env) {
+Outcome WriteAndSelectReferenceProgram(ReferenceVariant variant, const SaveEnvironment& env,
+                                       bool* written) {
   CommandEnv& context = env.context;
+  if (written) *written = false;
   CommandScope scope(context);
   std::string name = ReferenceProgramName(variant);
   Program placement;
@@ -74,6 +76,7 @@ Outcome WriteAndSelectReferenceProgram(ReferenceVariant variant, const SaveEnvir
                            (reason.empty() ? "" : ": " + reason));
     return scope.Failed();
   }
+  if (written) *written = true;
   std::string file = name + ".src";
   if (!env.connected() || !context.zintra->SelectModul(file, "", false, kSelectTimeout)) {
     context.AddMessage("NOXA_Connect.ZintraCommands.SelectModul", msg::kInputError,

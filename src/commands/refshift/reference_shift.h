@@ -24,8 +24,9 @@ struct ReferenceShiftRun {
 // `TeachNewReference` without its window steps: writes the variant's reference program (both
 // files as one unit) and selects it on the controller. A failed write selects nothing (failed);
 // without a controller the program is written to the disk folder and the selection is reported
-// as failed.
-Outcome WriteAndSelectReferenceProgram(ReferenceVariant variant, const SaveEnvironment& env);
+// as failed. `written` tells whether the files were written.
+Outcome WriteAndSelectReferenceProgram(ReferenceVariant variant, const SaveEnvironment& env,
+                                       bool* written = nullptr);
 
 // `ExecuteReferenceShift`: while the displacement is pending the reference program `reference`
 // is deselected on the controller (when it is the one selected), read and its displacement
