@@ -56,24 +56,11 @@ ProgramPair Workpiece(const std::string& name) {
   return pair;
 }
 
-// A taught motion fold into `fold` (the first or second teach fold) and its declarations.
-void Teach(std::string& src, std::string& dat, int fold, const std::string& point,
-           const Frame& at) {
-  size_t pos = src.find("Teach here");
-  if (fold == 2) pos = src.find("Teach here", pos + 1);
-  pos = src.find(";ENDFOLD", pos);
-  src.insert(pos, ";FOLD PTP " + point +
-                      " Vel=100 % PDAT1;%{PE}%R 3.2.24,%MZEVOTPBASIS,%CMOVE,"
-                      "%VPTP,%P 1:PTP, 2:" +
-                      point +
-                      ", 3:, 5:100, 7:PDAT1\r\nPDAT_ACT=PPDAT1\r\n"
-                      "FDAT_ACT=F" +
-                      point + "\r\nPTP X" + point + "\r\n;ENDFOLD\r\n");
-  std::string position = FormatPosition(at.x, at.y, at.z, at.a, at.b, at.c);
-  position.pop_back();
-  dat = ReplaceFirst(dat, "ENDDAT",
-                     "DECL E6POS X" + point + "=" + position + ",S 2,T 2}\r\nDECL FDAT F" + point +
-                         "={TOOL_NO 1,BASE_NO 0,IPO_FRAME #BASE}\r\nENDDAT");
+// The operator jogs the simulated robot to `at` and teaches a PTP there, into the teach fold of
+// the old ("source") or the new ("target") place.
+bool TeachWithTheSimulator(const DemoController& controller, const char* place, const Frame& at) {
+  return controller.Ctl("teach PTP '" + FormatPosition(at.x, at.y, at.z, at.a, at.b, at.c) +
+                        "' fold '" + place + " base system' tool 1 base 0");
 }
 
 Frame PointOf(const Program& p, const std::string& name) {
@@ -171,21 +158,23 @@ class ReferenceShiftTest : public QObject {
     QVERIFY(!f.MessageTexts(3).contains(QStringLiteral("select_modul_wurde_nicht_funktioniert")));
 
     // The fixture moved by a known frame; the operator teaches its points at the old and the
-    // new place (a translation only for two points).
+    // new place with the simulated robot (a translation only for two points).
     const Frame moved = six ? Frame{50, 20, -5, 30, 0, 0} : Frame{50, 20, -5, 0, 0, 0};
-    std::string src = ReadBytes(programs / (ref + ".src"));
-    std::string dat = ReadBytes(programs / (ref + ".dat"));
-    QVERIFY(!src.empty() && !dat.empty());
-    const std::vector<Frame> old_points = six ? std::vector<Frame>{{400, 0, 300, 0, 0, 0},
-                                                                   {500, 0, 300, 0, 0, 0},
-                                                                   {400, 100, 300, 0, 0, 0}}
-                                              : std::vector<Frame>{{400, 0, 300, 0, 0, 0}};
-    int n = 0;
-    for (const Frame& at : old_points) Teach(src, dat, 1, "R" + std::to_string(++n), at);
+    const Frame corner{2100, 300, 1600, -170, 60, 180};
+    std::vector<Frame> old_points = {corner};
+    if (six) {
+      old_points.push_back(Frame{2200, 300, 1600, -170, 60, 180});
+      old_points.push_back(Frame{2100, 400, 1600, -170, 60, 180});
+    }
+    for (const Frame& at : old_points) QVERIFY(TeachWithTheSimulator(controller, "source", at));
     for (const Frame& at : old_points)
-      Teach(src, dat, 2, "R" + std::to_string(++n), Compose(moved, at));
-    WriteBytes(programs / (ref + ".src"), src);
-    WriteBytes(programs / (ref + ".dat"), dat);
+      QVERIFY(TeachWithTheSimulator(controller, "target", Compose(moved, at)));
+    const std::string taught = ReadBytes(programs / (ref + ".src"));
+    size_t folds = 0;
+    for (size_t p = taught.find(";FOLD PTP P"); p != std::string::npos;
+         p = taught.find(";FOLD PTP P", p + 1))
+      ++folds;
+    QCOMPARE(folds, 2 * old_points.size());
 
     // The expected place of a point: the fixture's move applied in the world (base 0).
     auto expected = [&](const Frame& point) {
