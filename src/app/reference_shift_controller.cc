@@ -7,6 +7,7 @@
 #include "app/qt_text.h"
 #include "app/status_bar.h"
 #include "base/command_env.h"
+#include "base/message_numbers.h"
 #include "base/paths.h"
 #include "base/strings.h"
 #include "commands/files/program_files.h"
@@ -62,9 +63,10 @@ void ReferenceShiftController::StartReferenceShift() {
   run_.variant = modes.TwoPointShift ? ReferenceVariant::kTwoPoint : ReferenceVariant::kSixPoint;
   e.SetUtilityKeys({"mnuExit"});
   for (int k : {1, 2, 3, 4}) e.keys().MenueKey(k)->setEnabled(false);
-  e.context().AddMessage(ReferenceShiftText(e.context(), run_.variant),
-                         run_.variant == ReferenceVariant::kTwoPoint ? "411" : "412",
-                         Text(e, "On"));
+  e.context().AddMessage(
+      ReferenceShiftText(e.context(), run_.variant),
+      run_.variant == ReferenceVariant::kTwoPoint ? msg::kTwoPointShift : msg::kSixPointShift,
+      Text(e, "On"));
   modes.Enter(SoftKeyMode::kReferenceShift);
   modes.StepCounter = 0;
   modes.PointShiftStep = 0;
