@@ -201,6 +201,12 @@ void FileMirrorController::MirrorBlockToFile() {
   // The range is taken now; the dialog keeps the focus after the menu closes.
   range_ = e.view_state().Selection();
   e.mode_state().MenuCommandChosen = true;
+  keys_held_.clear();
+  for (int k = 0; k < 8; ++k)
+    if (e.keys().MenueKey(k)->isEnabled()) keys_held_.push_back(e.keys().MenueKey(k));
+  for (int k = 0; k < 7; ++k)
+    if (e.keys().SoftKey(k)->isEnabled()) keys_held_.push_back(e.keys().SoftKey(k));
+  for (QWidget* key : keys_held_) key->setEnabled(false);
   copy_->Open(Text(e, "FileMirroring"), program.ProgramBaseName,
               program.ProgramBaseName + "_MIRROR");
 }
@@ -208,6 +214,8 @@ void FileMirrorController::MirrorBlockToFile() {
 // The copy dialog hid itself: cancelled, or the name to mirror to was given.
 void FileMirrorController::MirrorTargetChosen() {
   Editor& e = *editor_;
+  for (QWidget* key : keys_held_) key->setEnabled(true);
+  keys_held_.clear();
   if (!copy_->ESC()) {
     copy_->ShowCopying();
     const MirrorTarget target{copy_->TypedName(), copy_->CopyNameAccepted(), ""};

@@ -7,9 +7,12 @@
 // the marked block, or of the current record, mirrored.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_registry.h"
 #include "program/record_range.h"
+
+class QWidget;
 
 namespace velmora {
 
@@ -54,6 +57,9 @@ class FileMirrorController {
   CopyDialog* copy_;
   std::unique_ptr<ReferenceShiftController> reference_shift_;
   RecordRange range_;  // what mirror to file mirrors: the block, or the current record
+  // The menu and soft keys that were enabled when the copy dialog opened; while it is open no
+  // other command can start.
+  std::vector<QWidget*> keys_held_;
 };
 
 }  // namespace velmora

@@ -236,6 +236,8 @@ class FileMirrorTest : public QObject {
     QVERIFY(!dialog.Label1()->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.zname()));
     if (block) QVERIFY(f.Screenshot(QStringLiteral("copy_dialog")));
+    f.Pendant(119);  // no other command while the dialog asks: soft key 6 would close
+    QVERIFY(p.loaded() && dialog.isVisible());
     QTest::keyClick(dialog.zname(), Qt::Key_Return);
 
     QVERIFY(!dialog.isVisible());
