@@ -1,5 +1,6 @@
 #include "commands/refshift/reference_points.h"
 
+#include <charconv>
 #include <optional>
 
 #include "base/command_env.h"
@@ -107,18 +108,23 @@ std::optional<Frame> RefCartesianDeclaration(std::string_view data, std::string_
     double values[6];
     const char* keys[6] = {"X", "Y", "Z", "A", "B", "C"};
     for (int k = 0; k < 6; ++k) {
-      // The key stands after "{" or "," (blanks allowed), followed by a blank and a number.
+      // The key stands after "{", "," or a type's ":" (blanks allowed), followed by a blank and
+      // a number.
       bool found = false;
       for (size_t p = 0; (p = aggregate.find(keys[k], p)) != std::string::npos; ++p) {
         size_t before = p;
         while (before > 0 && aggregate[before - 1] == ' ') --before;
-        if (before == 0 || (aggregate[before - 1] != '{' && aggregate[before - 1] != ',')) continue;
+        if (before == 0 ||
+            std::string_view("{,:").find(aggregate[before - 1]) == std::string_view::npos)
+          continue;
         if (p + 1 >= aggregate.size() || aggregate[p + 1] != ' ') continue;
         size_t end = aggregate.find_first_of(",}", p);
-        const std::string number = Trim(aggregate.substr(p + 2, end - p - 2));
-        char* stop = nullptr;
-        values[k] = std::strtod(number.c_str(), &stop);
-        found = !number.empty() && stop && *stop == '\0';
+        std::string number = Trim(aggregate.substr(p + 2, end - p - 2));
+        if (number.starts_with("+")) number.erase(0, 1);
+        // Read as the program file writes it, whatever the process locale says.
+        const char* last = number.data() + number.size();
+        const auto [stop, ec] = std::from_chars(number.data(), last, values[k]);
+        found = !number.empty() && ec == std::errc() && stop == last;
         break;
       }
       if (!found) return std::nullopt;
