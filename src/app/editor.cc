@@ -1,7 +1,5 @@
 #include "app/editor.h"
 
-#include "app/file_mirror_controller.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>

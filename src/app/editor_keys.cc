@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "app/copy_dialog.h"
 #include "app/editor.h"
+#include "app/file_mirror_controller.h"
 #include "app/key_codes.h"
 #include "app/program_view.h"
 #include "app/search_frame.h"
@@ -68,6 +70,11 @@ void Editor::PendantKeyUp(int code) {
 
 void Editor::HuxKey(int code) {
   if (!QApplication::activeWindow()) return;
+  // While the copy dialog asks for a name, the pendant's Enter is its Start.
+  if (code == 13 && file_mirror_->copy_dialog()->isVisible()) {
+    file_mirror_->copy_dialog()->StartCopy();
+    return;
+  }
   if (code >= 10 && code <= 15) {
     KeyButton* key = keys_.StatKeyL(code - 10);
     if (!key->isEnabled()) return;

@@ -6,6 +6,7 @@
 #include "app/operator_dialogs.h"
 #include "app/program_view.h"
 #include "app/qt_text.h"
+#include "app/reference_shift_controller.h"
 #include "base/command_env.h"
 #include "base/identifier.h"
 #include "base/message_numbers.h"
@@ -29,9 +30,11 @@ std::string Text(Editor& e, std::string_view key) {
 FileMirrorController::FileMirrorController(Editor& editor)
     : editor_(&editor),
       panel_(new MirrorPanel(&editor, editor.twips())),
-      copy_(new CopyDialog(&editor, editor.twips(), editor.context())) {
+      copy_(new CopyDialog(&editor, editor.twips(), editor.context())),
+      reference_shift_(std::make_unique<ReferenceShiftController>(editor, *panel_)) {
   panel_->on_list_escape = [this] {
     if (editor_->mode_state().FileMirrorActive()) editor_->commands().Run("LeaveFileMirroring");
+    if (editor_->mode_state().PointShiftActive()) editor_->commands().Run("LeaveReferenceShift");
   };
   panel_->on_list_choice = [this] { ShowChosenSource(); };
   panel_->on_dest_left = [this] { DestinationLeft(); };
@@ -52,6 +55,7 @@ void FileMirrorController::Register(CommandRegistry& commands) {
   commands.Register("LeaveFileMirroring", [this] { LeaveFileMirroring(); });
   commands.Register("HideMirrorFrame", [this] { MirrorPanel::Show(panel_, false); });
   commands.Register("MirrorBlockToFile", [this] { MirrorBlockToFile(); });
+  reference_shift_->Register(commands);
 }
 
 SaveEnvironment FileMirrorController::Environment() const {
@@ -197,6 +201,12 @@ void FileMirrorController::MirrorBlockToFile() {
   // The range is taken now; the dialog keeps the focus after the menu closes.
   range_ = e.view_state().Selection();
   e.mode_state().MenuCommandChosen = true;
+  keys_held_.clear();
+  for (int k = 0; k < 8; ++k)
+    if (e.keys().MenueKey(k)->isEnabled()) keys_held_.push_back(e.keys().MenueKey(k));
+  for (int k = 0; k < 7; ++k)
+    if (e.keys().SoftKey(k)->isEnabled()) keys_held_.push_back(e.keys().SoftKey(k));
+  for (QWidget* key : keys_held_) key->setEnabled(false);
   copy_->Open(Text(e, "FileMirroring"), program.ProgramBaseName,
               program.ProgramBaseName + "_MIRROR");
 }
@@ -204,6 +214,8 @@ void FileMirrorController::MirrorBlockToFile() {
 // The copy dialog hid itself: cancelled, or the name to mirror to was given.
 void FileMirrorController::MirrorTargetChosen() {
   Editor& e = *editor_;
+  for (QWidget* key : keys_held_) key->setEnabled(true);
+  keys_held_.clear();
   if (!copy_->ESC()) {
     copy_->ShowCopying();
     const MirrorTarget target{copy_->TypedName(), copy_->CopyNameAccepted(), ""};

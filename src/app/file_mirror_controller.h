@@ -7,15 +7,19 @@
 // the marked block, or of the current record, mirrored.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_registry.h"
 #include "program/record_range.h"
+
+class QWidget;
 
 namespace velmora {
 
 class CopyDialog;
 class Editor;
 class MirrorPanel;
+class ReferenceShiftController;
 struct SaveEnvironment;
 
 class FileMirrorController {
@@ -24,7 +28,8 @@ class FileMirrorController {
   ~FileMirrorController();
 
   // StartFileMirroring, ShowMirrorDestination, ShowMirrorComment, CreateMirrorFile,
-  // LeaveFileMirroring, HideMirrorFrame and MirrorBlockToFile.
+  // LeaveFileMirroring, HideMirrorFrame and MirrorBlockToFile, and the commands of the reference
+  // shift, which shares the utility panel.
   void Register(CommandRegistry& commands);
 
   void StartFileMirroring();
@@ -36,6 +41,7 @@ class FileMirrorController {
 
   MirrorPanel* panel() const { return panel_; }
   CopyDialog* copy_dialog() const { return copy_; }
+  ReferenceShiftController& reference_shift() { return *reference_shift_; }
 
  private:
   void FillProgramChoiceList();
@@ -49,7 +55,11 @@ class FileMirrorController {
   Editor* editor_;
   MirrorPanel* panel_;
   CopyDialog* copy_;
+  std::unique_ptr<ReferenceShiftController> reference_shift_;
   RecordRange range_;  // what mirror to file mirrors: the block, or the current record
+  // The menu and soft keys that were enabled when the copy dialog opened; while it is open no
+  // other command can start.
+  std::vector<QWidget*> keys_held_;
 };
 
 }  // namespace velmora

@@ -57,5 +57,8 @@ inline constexpr std::string_view kHotEditTtsLimits = "342";
 inline constexpr std::string_view kHotEditClampedTts = "342";
 inline constexpr std::string_view kHotEditOfflineLimits = "343";
 inline constexpr std::string_view kHotEditPointNote = "400";
+// Reference-point shift.
+inline constexpr std::string_view kTwoPointShift = "411";
+inline constexpr std::string_view kSixPointShift = "412";
 
 }  // namespace velmora::msg

@@ -39,6 +39,9 @@ const std::vector<Subcommand>& Subcommands() {
       {"completion", "Print the shell completion script of velmora-cli (bash)", SetUpCompletion},
       {"hotedit", "Correct points of PROG within the limits of hotedit.ini (file or controller)",
        SetUpHotEdit},
+      {"refshift",
+       "Shift PROG by the displacement of the points taught in REF_2POINT or REF_6POINT",
+       SetUpRefShift},
       {"ctl", "Talk to the controller: show, set, dir, get, put, select, cancel", SetUpCtl},
   };
   return table;

@@ -44,6 +44,7 @@ SubcommandRun SetUpBackups(CLI::App& app);
 SubcommandRun SetUpRestore(CLI::App& app);
 SubcommandRun SetUpCompletion(CLI::App& app);
 SubcommandRun SetUpHotEdit(CLI::App& app);
+SubcommandRun SetUpRefShift(CLI::App& app);
 
 // Parses the command line and runs the chosen subcommand.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

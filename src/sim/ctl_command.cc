@@ -86,6 +86,34 @@ const std::map<std::string, Verb>& Verbs() {
           *args = json::object();
           return a.empty();
         }}},
+      {"move",
+       {1, "move POSE",
+        [](const auto& a, std::string* op, json* args) {
+          *op = "move";
+          *args = {{"pose", wire::Text(a[0])}};
+          return true;
+        }}},
+      {"teach",
+       {0, "teach PTP|LIN [POSE] [fold TEXT | line N] [tool N] [base N]",
+        [](const auto& a, std::string* op, json* args) {
+          *op = "teach";
+          if (a.empty()) return false;
+          *args = {{"kind", wire::Text(a[0])}};
+          size_t i = 1;
+          if (i < a.size() && a[i].starts_with("{")) (*args)["pose"] = wire::Text(a[i++]);
+          for (; i + 1 < a.size(); i += 2) {
+            int number = 0;
+            if (a[i] == "fold") {
+              (*args)["fold"] = wire::Text(a[i + 1]);
+            } else if ((a[i] == "line" || a[i] == "tool" || a[i] == "base") &&
+                       Integer(a[i + 1], &number)) {
+              (*args)[a[i]] = number;
+            } else {
+              return false;
+            }
+          }
+          return i == a.size();
+        }}},
       {"state",
        {0, "state",
         [](const auto& a, std::string* op, json* args) {

@@ -10,6 +10,11 @@
 //   fault drop          close the connection of the next call
 //   fault clear         end every fault
 //   run                 start the selected robot program (the axes move through its points)
+//   move POSE           jog the robot to axis values or a Cartesian position
+//   teach PTP|LIN [POSE] [fold TEXT | line N] [tool N] [base N]
+//                       teach a motion into the selected robot program at the robot's pose
+//                       (or at POSE), into the fold whose title holds TEXT, before line N, or
+//                       before END
 //   state               interpreter levels, messages, faults as JSON
 #include <iosfwd>
 #include <string>

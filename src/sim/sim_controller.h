@@ -39,6 +39,7 @@
 #include "sim/data_list.h"
 #include "sim/expression.h"
 #include "sim/program_runner.h"
+#include "sim/teach_text.h"
 #include "sim/value.h"
 
 namespace velmora::sim {
@@ -73,6 +74,14 @@ class SimController {
   nlohmann::json Trace();
   // Advances the motion by `elapsed`.
   void Tick(std::chrono::milliseconds elapsed);
+
+  // Jogs the robot to a pose: axis values "{A1 ..,...}" or a Cartesian position in the active
+  // base and tool (sim_teach.cc). Refused when it cannot be reached within the limits.
+  bool Move(std::string_view pose, SimError* error);
+  // Teaches a motion into the robot level's selected program at the robot's pose (after moving
+  // to `pose` when it is not empty), with tool `tool` and base `base` made active (teach_text.h).
+  bool Teach(const TaughtMotion& motion, std::string_view pose, const TeachPlace& place,
+             SimError* error);
 
   bool IoRestart(int type, int bus, int argument, SimError* error);
 

@@ -233,6 +233,25 @@ bool CtlTrace(RequestContext& c, const json&, json* result, SimError*) {
   return true;
 }
 
+bool CtlMove(RequestContext& c, const json& args, json*, SimError* error) {
+  std::string pose;
+  return Text(args, "pose", &pose, error) && c.controller.Move(pose, error);
+}
+
+// teach: kind, and optionally pose, fold, line, tool (default 1) and base (default 0).
+bool CtlTeach(RequestContext& c, const json& args, json*, SimError* error) {
+  TaughtMotion motion;
+  TeachPlace place;
+  std::string pose;
+  if (!Text(args, "kind", &motion.kind, error)) return false;
+  if (args.contains("pose") && !Text(args, "pose", &pose, error)) return false;
+  if (args.contains("fold") && !Text(args, "fold", &place.fold, error)) return false;
+  if (args.contains("line") && !Number(args, "line", &place.line, error)) return false;
+  if (args.contains("tool") && !Number(args, "tool", &motion.tool, error)) return false;
+  if (args.contains("base") && !Number(args, "base", &motion.base, error)) return false;
+  return c.controller.Teach(motion, pose, place, error);
+}
+
 bool CtlShow(RequestContext& c, const json& args, json* result, SimError* error) {
   return VarShow(c, args, result, error);
 }
@@ -261,6 +280,8 @@ const std::map<std::pair<std::string, std::string>, Handler>& Handlers() {
       {{"ctl", "state"}, CtlState},
       {{"ctl", "run"}, CtlRun},
       {{"ctl", "trace"}, CtlTrace},
+      {{"ctl", "move"}, CtlMove},
+      {{"ctl", "teach"}, CtlTeach},
   };
   return table;
 }

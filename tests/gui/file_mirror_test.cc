@@ -199,8 +199,7 @@ class FileMirrorTest : public QObject {
     QCOMPARE(src.at(3), std::string("DEF pick_MIRROR( )"));
     const std::vector<std::string> dat = Lines(ReadBytes(f.disk() / "pick_MIRROR.dat"));
     QCOMPARE(dat.at(1), std::string("DEFDAT pick_MIRROR"));
-    QVERIFY(ReadBytes(f.disk() / "pick_MIRROR.dat").find("XP1={X 100,Y -20") !=
-            std::string::npos);
+    QVERIFY(ReadBytes(f.disk() / "pick_MIRROR.dat").find("XP1={X 100,Y -20") != std::string::npos);
   }
 
   // Mirror to file: only the points of the block (or of the current record) are mirrored, the
@@ -237,6 +236,8 @@ class FileMirrorTest : public QObject {
     QVERIFY(!dialog.Label1()->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.zname()));
     if (block) QVERIFY(f.Screenshot(QStringLiteral("copy_dialog")));
+    f.Pendant(119);  // no other command while the dialog asks: soft key 6 would close
+    QVERIFY(p.loaded() && dialog.isVisible());
     QTest::keyClick(dialog.zname(), Qt::Key_Return);
 
     QVERIFY(!dialog.isVisible());
@@ -290,6 +291,14 @@ class FileMirrorTest : public QObject {
     QVERIFY(!dialog.isVisible());
     QCOMPARE(f.LastMessage(3), QStringLiteral("Close"));
     QVERIFY(!std::filesystem::exists(f.disk() / "four_MIRROR.src"));
+
+    f.ChooseMenuItem(2, {"mnuMirror"});  // the pendant's Enter starts the copy
+    dialog.zname()->setText(QStringLiteral("by_pendant"));
+    f.editor().HuxKey(13);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(std::filesystem::exists(f.disk() / "by_pendant.src"));
+    f.editor().HuxKey(13);  // nothing open: nothing happens
+    QCOMPARE(f.LastMessage(3), Text(f, "OK"));
 
     for (const bool yes : {false, true}) {
       f.WriteProgram("other", MotionProgram("other", 1));
