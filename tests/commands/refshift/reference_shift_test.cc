@@ -6,6 +6,7 @@
 #include "geometry/position_text.h"
 #include "geometry/shift_fixture.h"
 #include "program/declarations.h"
+#include "support/test_support.h"
 
 namespace velmora::reference_shift_test {
 namespace {
@@ -77,8 +78,8 @@ TEST(ExecuteReferenceShift, AReferenceWithoutUsablePointsShiftsNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RefShiftFixture f;
-    f.disk.Write("REF_2POINT.dat",
-                 ReplaceFirst(ReadBytes(f.disk.path() / "REF_2POINT.dat"), "DECL E6POS XR2", ";"));
+    f.disk.Write("REF_2POINT.dat", ReplaceFirst(test::ReadBytes(f.disk.path() / "REF_2POINT.dat"),
+                                                "DECL E6POS XR2", ";"));
     ReferenceShiftRun run;
     const uint64_t revision = f.program.Revision();
     EXPECT_EQ(ExecuteReferenceShift(f.program, {2, 4}, c.reference, run, f.Env()).status,
@@ -102,7 +103,7 @@ TEST(WriteAndSelectReferenceProgram, WritesThePairOrReportsWhyNot) {
     const Outcome outcome = WriteAndSelectReferenceProgram(ReferenceVariant::kSixPoint, env);
     EXPECT_EQ(outcome.status, Status::kFailed);
     EXPECT_EQ(
-        ReadBytes(f.disk.path() / "REF_6POINT.src"),
+        test::ReadBytes(f.disk.path() / "REF_6POINT.src"),
         fail ? ""
              : ReplaceAll(BuildReferenceSource(ReferenceVariant::kSixPoint), "\r\n\r\n", "\r\n"));
     EXPECT_EQ(outcome.messages.back().result, fail ? "<download_wurde_nicht_funktioniert>"
