@@ -43,8 +43,9 @@ class MenuCommandsTest : public QObject {
     f.Start();
     f.LoadFromDialog(QStringLiteral("six.src"));
     f.MoveTo(RecordOfPoint(*f.program, "XP2"));
-    // The TCP adjustment is not built into this window: its item is off although a motion is
-    // current.
+    // Without its command (withdrawn here) the TCP adjustment's item is off although a motion
+    // is current.
+    f.editor().commands().Register("StartTcpAdjust", {});
     QVERIFY(!f.editor().commands().Has("StartTcpAdjust"));
     QVERIFY(!f.editor().menus().IsEnabled("mnuTCPadj"));
     QVERIFY(f.editor().menus().IsEnabled("mnuCartBase"));

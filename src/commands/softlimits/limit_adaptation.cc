@@ -154,7 +154,11 @@ Outcome StartLimitAdaptation(LimitAdaptationState& state, AxisWatch* watch,
 void AxisPositionUpdate(LimitAdaptationState& state, std::string_view text, LimitPanel* panel) {
   if (!state.active) return;
   const std::array<bool, 6> before = state.parsed;
+  const auto actual_before = state.actual;
   ParseAxisText(text, state.actual, state.parsed);
+  // The controller repeats the position while the robot stands: the panel is shown again only
+  // when it moved, so that what a reset put there stays until the robot moves on.
+  if (state.parsed == before && state.actual == actual_before) return;
   for (size_t i = 0; i < 6; ++i) {
     if (!state.parsed[i]) continue;
     if (!before[i]) {  // the first position read of an axis starts its range
