@@ -133,12 +133,16 @@ void Editor::BuildWidgets() {
   path_view_ = std::make_unique<PathViewController>(
       this, twips_.rect(5070, 400, 4470, 4500), twips_.rect(600, 400, 3150, 4500), *context_,
       *program_, view_state_, mode_state_, *input_,
-      [this] { return manual_shift_->input_frame_state(); },
+      [this] {
+        if (hot_edit_ && hot_edit_->active()) return hot_edit_->PreviewInputState();
+        return manual_shift_->input_frame_state();
+      },
       [this] {
         return FileSource{*context_, file_dialog_->folder()};
       });
   block_change_ = std::make_unique<BlockChangeController>(*this);
   file_mirror_ = std::make_unique<FileMirrorController>(*this);
+  path_view_->SetMirrorPreview([this] { return file_mirror_->PendingMirror(); });
   undo_ = std::make_unique<UndoController>(*context_, *program_, menus_, *this);
   soft_limits_ = std::make_unique<SoftLimitController>(*this);
   adjust_ = std::make_unique<TcpBaseAdjustController>(*this, *dialogs_);

@@ -193,6 +193,11 @@ void FileMirrorController::LeaveFileMirroring() {
   if (e.view()->isVisible()) e.view()->setFocus(Qt::OtherFocusReason);
 }
 
+std::optional<RecordRange> FileMirrorController::PendingMirror() const {
+  if (!copy_->isVisible()) return std::nullopt;
+  return range_;
+}
+
 void FileMirrorController::MirrorBlockToFile() {
   Editor& e = *editor_;
   Program& program = e.program();

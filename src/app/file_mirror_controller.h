@@ -6,6 +6,7 @@
 // loaded) asks for the name in the copy dialog and writes the loaded program with the points of
 // the marked block, or of the current record, mirrored.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class FileMirrorController {
 
   MirrorPanel* panel() const { return panel_; }
   CopyDialog* copy_dialog() const { return copy_; }
+  // While mirror to file asks for the name: the records it will mirror.
+  std::optional<RecordRange> PendingMirror() const;
   ReferenceShiftController& reference_shift() { return *reference_shift_; }
 
  private:

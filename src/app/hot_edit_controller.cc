@@ -144,6 +144,20 @@ void HotEditController::Open() {
   FocusBox(0);
 }
 
+int HotEditController::PreviewInputState() const {
+  if (!active() || session_.run.calculated) return 0;
+  switch (session_.run.mode) {
+    case HotEditMode::kBase:
+      return kInputBase;
+    case HotEditMode::kWorld:
+      return kInputWorld;
+    case HotEditMode::kTool:
+      return kInputTcp;
+    default:
+      return 0;
+  }
+}
+
 void HotEditController::Calculate() {
   if (!active() || session_.run.calculated) return;
   checking_box_ = true;

@@ -80,6 +80,9 @@ class HotEditController {
   // `lHotEdit`: the mode and the offset the frame opened with (modes BASE to TTS).
   QLabel* status_label() const { return label_; }
   HotEditSession& session() { return session_; }
+  // The shared frame's state whose shift this run's entries preview (BASE, WORLD, TCP), while
+  // they are typed; 0 for the other modes and after the calculation.
+  int PreviewInputState() const;
 
  private:
   void AfterToggle(const Outcome& outcome);

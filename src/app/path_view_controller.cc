@@ -113,8 +113,22 @@ void PathViewController::Collect() {
   program_name_ = program_->SrcFileName;
 }
 
+void PathViewController::SetMirrorPreview(std::function<std::optional<RecordRange>()> pending) {
+  mirror_pending_ = std::move(pending);
+}
+
 void PathViewController::UpdatePreview() {
-  const bool entry_open = modes_->ManualShiftActive() && frame_->Accepting();
+  if (const auto range = mirror_pending_ ? mirror_pending_() : std::nullopt) {
+    if (view_->geometry() != area_) view_->setGeometry(area_);
+    const std::string key = "mirror|" + std::to_string(revision_) + "|" +
+                            std::to_string(range->first) + "-" + std::to_string(range->last);
+    if (key == preview_key_) return;
+    preview_key_ = key;
+    view_->SetPreview(PreviewMirror(view_->path(), *range));
+    return;
+  }
+  const bool entry_open = (modes_->ManualShiftActive() || modes_->HotEditActive()) &&
+                          frame_->Accepting() && input_frame_state_() != 0;
   const QRect& where = entry_open ? entry_area_ : area_;
   if (view_->geometry() != where) view_->setGeometry(where);
   if (!entry_open) {

@@ -10,10 +10,12 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/command_registry.h"
+#include "program/record_range.h"
 
 namespace velmora {
 
@@ -27,7 +29,8 @@ struct FileSource;
 class PathViewController {
  public:
   // The view stands in `area`, and in `entry_area` while the input frame is open beside it.
-  // `input_frame_state` answers 1 BASE, 2 WORLD, 3 TCP, 4 AXIS for the open manual shift;
+  // `input_frame_state` answers 1 BASE, 2 WORLD, 3 TCP, 4 AXIS for the open manual shift or
+  // hot edit (0: nothing to preview);
   // `file_source` the place the program was loaded from.
   PathViewController(QWidget* window, QRect area, QRect entry_area, CommandEnv& context,
                      Program& program, ViewState& view, ModeState& modes, InputFrame& frame,
@@ -39,6 +42,10 @@ class PathViewController {
 
   // TogglePathView, ComparePathWithStored.
   void Register(CommandRegistry& commands);
+
+  // `pending` answers the records a mirror to file is about to mirror while its copy dialog
+  // asks for the name (else nothing): the view previews them mirrored.
+  void SetMirrorPreview(std::function<std::optional<RecordRange>()> pending);
 
   void Toggle();
   void SetShown(bool shown);
@@ -61,6 +68,7 @@ class PathViewController {
   InputFrame* frame_;
   std::function<int()> input_frame_state_;
   std::function<FileSource()> file_source_;
+  std::function<std::optional<RecordRange>()> mirror_pending_;
   PathView* view_ = nullptr;
   QRect area_;
   QRect entry_area_;

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <cmath>
 
+#include "app/copy_dialog.h"
+#include "app/file_mirror_controller.h"
 #include "app/input_frame.h"
 #include "app/path_view.h"
 #include "app/path_view_controller.h"
@@ -171,6 +173,79 @@ class PathViewTest : public QObject {
       QVERIFY2(texts.contains(QStringLiteral("Compare: ") + QLatin1String(point)), point);
     }
     QVERIFY(f.LastMessage(3).endsWith(QStringLiteral("differences")));
+  }
+
+  // While mirror to file asks for the name, the view shows the record's points mirrored in
+  // Y = 0; the program itself stays as it was, and the preview ends with the dialog.
+  void MirrorToFilePreviewsTheRecordMirrored() {
+    GuiFixture f;
+    f.WriteProgram("weld_seam", DemoPair("weld_seam"));
+    f.Start();
+    f.LoadFromDialog(QStringLiteral("weld_seam.src"));
+    Program& p = *f.program;
+    const std::string positions = p.DatPositions();
+    f.editor().commands().Run("TogglePathView");
+    PathViewController& controller = f.editor().path_view();
+    PathView* view = controller.view();
+    f.MoveTo(RecordOfPoint(p, "XS1"));
+    CopyDialog& dialog = *f.editor().file_mirror().copy_dialog();
+
+    f.ChooseMenuItem(2, {"mnuMirror"});
+    QVERIFY(dialog.isVisible());
+    controller.Sync();
+    QVERIFY(view->preview().has_value());
+    const PathPreview preview = *view->preview();
+    const PathModel before = view->path();
+    int moved = 0;
+    for (size_t i = 0; i < before.points.size(); ++i) {
+      if (!preview.moved[i]) continue;
+      ++moved;
+      const Point3 old_place = before.points[i].position;
+      const Point3 new_place = preview.after.points[i].position;
+      QVERIFY((new_place - Point3(old_place.x(), -old_place.y(), old_place.z())).norm() < 1e-9);
+    }
+    QVERIFY(moved >= 1);
+    QCOMPARE(p.DatPositions(), positions);
+
+    QTest::keyClick(dialog.zname(), Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    controller.Sync();
+    QVERIFY(!view->preview().has_value());
+  }
+
+  // The hot edit's entries preview like the manual shift's, until the calculation.
+  void HotEditEntriesPreviewTheirShift() {
+    GuiFixture f;
+    f.WriteProgram("weld_seam", DemoPair("weld_seam"));
+    f.Start();
+    f.LoadFromDialog(QStringLiteral("weld_seam.src"));
+    Program& p = *f.program;
+    f.editor().commands().Run("TogglePathView");
+    PathViewController& controller = f.editor().path_view();
+    PathView* view = controller.view();
+    f.MoveTo(RecordOfPoint(p, "XS1"));
+    f.ChooseMenuItem(3, {"mnuHotBase"});
+    InputFrame* frame = f.editor().input_frame();
+    QVERIFY(f.editor().mode_state().HotEditActive());
+    QVERIFY(frame->isVisible());
+    QTest::keyClick(frame->Box(0), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(frame->Box(0), QStringLiteral("4"));
+    controller.Sync();
+    QVERIFY(view->preview().has_value());
+    const PathPreview preview = *view->preview();
+    const PathModel before = view->path();
+    int moved = 0;
+    for (size_t i = 0; i < before.points.size(); ++i) {
+      if (!preview.moved[i]) continue;
+      ++moved;
+      const Point3 shift = preview.after.points[i].position - before.points[i].position;
+      QVERIFY((shift - Point3(4, 0, 0)).norm() < 1e-9);
+    }
+    QVERIFY(moved >= 1);
+    f.editor().commands().Run("CancelHotEdit");
+    QVERIFY(!f.editor().mode_state().HotEditActive());
+    controller.Sync();
+    QVERIFY(!view->preview().has_value());
   }
 
   void KeysAndMouseTurnZoomAndShowCoordinates() {
