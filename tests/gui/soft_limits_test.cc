@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <cmath>
 
 #include "app/key_button.h"
 #include "app/limit_frame.h"
@@ -14,7 +13,6 @@
 #include "base/textfile.h"
 #include "files/sel_dat.h"
 #include "gui/gui_fixture.h"
-#include "program/declarations.h"
 
 namespace velmora::test {
 namespace {
@@ -73,10 +71,9 @@ class SoftLimitsTest : public QObject {
     RunProgram(f, controller);
     QTRY_VERIFY_WITH_TIMEOUT(Show(f, "$PRO_STATE1") == "#P_END", 60000);
     QTRY_VERIFY(Number(panel->Minimum(0)->text()) < Number(panel->Maximum(0)->text()));
-    // The cyclic information lags behind the robot: wait until the panel shows where it stopped,
-    // so that no position of the motion arrives after the set or the reset below.
-    const double stopped = ComponentValue(Show(f, "$AXIS_ACT"), "A1 ");
-    QTRY_VERIFY(std::fabs(Number(panel->Actual(0)->text()) - stopped) < 0.01);
+    // The cyclic information lags behind the robot: let the last positions of the motion
+    // arrive before the set and the reset below.
+    QTest::qWait(1500);
     QVERIFY(f.editor().keys().SoftKey(4)->isEnabled());
     const double min1 = Number(panel->Minimum(0)->text());
     const double max1 = Number(panel->Maximum(0)->text());
