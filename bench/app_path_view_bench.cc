@@ -14,6 +14,7 @@
 
 #include "app/path_view.h"
 #include "base/command_env.h"
+#include "base/environment.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "commands/pathview/path_points.h"
@@ -31,6 +32,7 @@ struct Picture {
     setenv("VELMORA_HOME", (home / "home").c_str(), 1);
     setenv("XDG_TEMPLATES_DIR", (home / "templates").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    InstallEnvironment(ReadProcessEnvironment());
     static int argc = 1;
     static char name[] = "app_path_view_bench";
     static char* argv[] = {name, nullptr};

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/command_env.h"
+#include "base/environment.h"
 #include "commands/hotedit/hotedit.h"
 #include "controller/zintra_comm.h"
 #include "controller/zintra_vars.h"
@@ -66,6 +67,7 @@ class Loopback {
     root_ = base / ("velmora-bench-" + std::to_string(random()));
     setenv("VELMORA_HOME", (root_ / "home").c_str(), 1);
     setenv("XDG_TEMPLATES_DIR", (root_ / "templates").c_str(), 1);
+    velmora::InstallEnvironment(velmora::ReadProcessEnvironment());
     WriteFile(root_ / "home/registry.ini", "");
     WriteFile(root_ / "home/hotedit.ini", "[HOTEDIT]\r\nXTolerance=50\r\nXToleranceTmp=10\r\n");
     BenchProgram(&src_, &dat_);

@@ -7,6 +7,7 @@
 
 #include "base/command_env.h"
 #include "commands/edit/clipboard_commands.h"
+#include "lin_fold_program.h"
 #include "program/loader.h"
 #include "program/program.h"
 #include "program/view_state.h"
@@ -16,28 +17,8 @@ namespace {
 
 constexpr int kFolds = 2900;
 
-struct LargeProgram {
-  std::string src = "DEF large( )\r\n";
-  std::string dat = "DEFDAT  LARGE\r\n";
-  LargeProgram() {
-    for (int i = 1; i <= kFolds; ++i) {
-      const std::string n = std::to_string(i);
-      src += ";FOLD LIN P" + n + " CONT Vel=0.5 m/s CPDAT" + n +
-             " Tool[1] Base[1];%{PE}%R 3.2.24,%MZEVOTPBASIS,%CMOVE,%VLIN,%P 1:LIN, 2:P" + n +
-             ", 3:C_DIS, 5:0.5, 6:CPDAT" + n + "\r\nLDAT_ACT=LCPDAT" + n + "\r\nFDAT_ACT=FP" + n +
-             "\r\nLIN XP" + n + " C_DIS\r\n;ENDFOLD\r\n";
-      dat += "DECL E6POS XP" + n + "={X " + std::to_string(i) +
-             ",Y 0,Z 300,A 0,B 90,C 180,S 2,T 35,E1 0,E2 0,E3 0,E4 0,E5 0,E6 0}\r\n";
-      dat += "DECL FDAT FP" + n + "={TOOL_NO 1,BASE_NO 1,IPO_FRAME #BASE}\r\n";
-      dat += "DECL LDAT LCPDAT" + n + "={VEL 0.5,ACC 100.0,APO_DIST 10.0}\r\n";
-    }
-    src += "END\r\n";
-    dat += "ENDDAT\r\n";
-  }
-};
-
-const LargeProgram& Large() {
-  static const LargeProgram program;
+const bench::LinFoldProgram& Large() {
+  static const bench::LinFoldProgram program(kFolds, false);
   return program;
 }
 

@@ -12,6 +12,7 @@
 #include "program/loader.h"
 #include "program/program.h"
 #include "program/view_state.h"
+#include "support/scoped_env.h"
 
 namespace velmora::it {
 namespace {
@@ -52,8 +53,8 @@ class HotEditOnline : public ClientTest {
     dat += "ENDDAT\r\n";
     dir_.Write("cell/NOXA/R1/PROGRAM/HOTP.SRC", kHotSrc);
     dir_.Write("cell/NOXA/R1/PROGRAM/HOTP.DAT", dat);
-    setenv("VELMORA_HOME", (dir_.path() / "home").c_str(), 1);
-    setenv("XDG_TEMPLATES_DIR", (dir_.path() / "templates").c_str(), 1);
+    test::SetEnv("VELMORA_HOME", (dir_.path() / "home").c_str());
+    test::SetEnv("XDG_TEMPLATES_DIR", (dir_.path() / "templates").c_str());
     dir_.Write("home/registry.ini", "");
     session_.settings.file = dir_.Write(
         "home/hotedit.ini", Crlf("[HOT_ONLINE_BASE_WORLD]\nXTolerance=20\nYTolerance=20\n"

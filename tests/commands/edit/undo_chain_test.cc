@@ -11,6 +11,7 @@
 #include "commands/edit/edit_fixtures.h"
 #include "commands/manualshift/manual_shift.h"
 #include "geometry/cls_prg_move.h"
+#include "support/scoped_env.h"
 
 namespace velmora {
 namespace {
@@ -30,7 +31,7 @@ Texts Built(const Program& program) {
 
 // The logs of the shifts go into a fresh folder.
 struct TemplatesFolder {
-  TemplatesFolder() { setenv("XDG_TEMPLATES_DIR", folder.path().c_str(), 1); }
+  TemplatesFolder() { test::SetEnv("XDG_TEMPLATES_DIR", folder.path().c_str()); }
   test::TempDir folder;
 };
 

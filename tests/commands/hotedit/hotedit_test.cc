@@ -10,6 +10,7 @@
 #include "base/var_access.h"
 #include "commands/edit/edit_fixtures.h"
 #include "program/declarations.h"
+#include "support/scoped_env.h"
 
 namespace velmora {
 namespace {
@@ -73,8 +74,8 @@ struct HotFixture {
     program.ProgramBaseName = "basis_path";
   }
   test::Loaded Setup(const std::string& dat, const std::string& src) {
-    setenv("VELMORA_HOME", home.path().c_str(), 1);
-    setenv("XDG_TEMPLATES_DIR", templates.path().c_str(), 1);
+    test::SetEnv("VELMORA_HOME", home.path().c_str());
+    test::SetEnv("XDG_TEMPLATES_DIR", templates.path().c_str());
     home.Write("registry.ini", "");
     return test::Loaded(dat, src);
   }

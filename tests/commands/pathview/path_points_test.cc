@@ -5,6 +5,7 @@
 #include "commands/edit/edit_fixtures.h"
 #include "commands/pathview/path_preview.h"
 #include "geometry/shift_fixture.h"
+#include "support/scoped_env.h"
 
 namespace velmora {
 namespace {
@@ -76,7 +77,7 @@ TEST(PathPoints, RecordsWithoutUsableValuesAreLeftOut) {
 
 TEST(PathShiftPreview, ShiftMovesTheRangeOnACopyAndLeavesTheProgram) {
   test::TempDir logs;
-  setenv("XDG_TEMPLATES_DIR", logs.path().c_str(), 1);
+  test::SetEnv("XDG_TEMPLATES_DIR", logs.path().c_str());
   test::Loaded loaded(test::kShiftDat, test::kShiftSrc);
   const std::string positions = loaded.program.DatPositions();
   const uint64_t revision = loaded.program.Revision();
@@ -151,7 +152,7 @@ TEST(PathShiftPreview, ShiftMovesTheRangeOnACopyAndLeavesTheProgram) {
 
 TEST(PathShiftPreview, AgreesWithTheShiftItPreviews) {
   test::TempDir logs;
-  setenv("XDG_TEMPLATES_DIR", logs.path().c_str(), 1);
+  test::SetEnv("XDG_TEMPLATES_DIR", logs.path().c_str());
   struct AgreeCase {
     ShiftMode mode;
     RecordRange range;

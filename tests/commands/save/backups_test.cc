@@ -13,6 +13,7 @@
 #include "program/loader.h"
 #include "program/program.h"
 #include "program/view_state.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -53,7 +54,7 @@ TEST(BackupsTest, NumberKeptComesFromUserIni) {
   test::TempDir dir;
   const char* old = std::getenv("VELMORA_HOME");
   const std::optional<std::string> old_home = old ? std::optional<std::string>(old) : std::nullopt;
-  setenv("VELMORA_HOME", dir.path().c_str(), 1);
+  test::SetEnv("VELMORA_HOME", dir.path().c_str());
   struct Case {
     const char* ini;
     int kept;
@@ -66,9 +67,9 @@ TEST(BackupsTest, NumberKeptComesFromUserIni) {
     EXPECT_EQ(BackupsKept(), c.kept);
   }
   if (old_home)
-    setenv("VELMORA_HOME", old_home->c_str(), 1);
+    test::SetEnv("VELMORA_HOME", old_home->c_str());
   else
-    unsetenv("VELMORA_HOME");
+    test::SetEnv("VELMORA_HOME", nullptr);
 }
 
 // Saves of a pair on disk: each keeps the pair it replaces.
@@ -76,15 +77,15 @@ class SaveBackupTest : public ::testing::Test {
  protected:
   SaveBackupTest() {
     if (const char* home = std::getenv("VELMORA_HOME")) old_home_ = home;
-    setenv("VELMORA_HOME", (dir_.path() / "home").c_str(), 1);
+    test::SetEnv("VELMORA_HOME", (dir_.path() / "home").c_str());
     dir_.Write("disk/Pick.src", kBackedSrc);
     dir_.Write("disk/Pick.dat", kBackedDat);
   }
   ~SaveBackupTest() override {
     if (old_home_)
-      setenv("VELMORA_HOME", old_home_->c_str(), 1);
+      test::SetEnv("VELMORA_HOME", old_home_->c_str());
     else
-      unsetenv("VELMORA_HOME");
+      test::SetEnv("VELMORA_HOME", nullptr);
   }
   Outcome SaveWithWait(const std::string& wait) {
     if (!program_.loaded()) {
