@@ -88,6 +88,9 @@ class Editor : public QWidget,
   void SetSoftKeys(const SoftKeyPictures& pictures);
   void SetNoProgramKeys(ItemIds items = {});
   void SetProgramKeys(ItemIds items = {});
+  // The keys of the restricted mode with a program: menu keys 0 and 3, save, hot edit in BASE
+  // and WORLD and its limits; no soft-key pictures.
+  void SetRestrictedKeys();
   void SetUtilityKeys(ItemIds items = {});
 
   // The program.

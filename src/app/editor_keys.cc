@@ -376,10 +376,16 @@ void Editor::EntryFrameOpened() {
 
 void Editor::EntryFrameClosed() {
   ShowModeText();
-  SetSoftKeys({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-               Picture{ImageList::k1, 1}});
-  SetProgramKeys();
-  menus_.SetEnabled("mnuHotLimits", true);
+  if (switches_.OnlyTtsMode) {
+    // The restricted mode goes back to its own keys: hot edit and the cursor keys, no pictures.
+    SetRestrictedKeys();
+    keys_.MenueKey(3)->show();
+  } else {
+    SetSoftKeys({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                 std::nullopt, Picture{ImageList::k1, 1}});
+    SetProgramKeys();
+    menus_.SetEnabled("mnuHotLimits", true);
+  }
   FocusView();
   EndBlockAndHighlight();
 }
@@ -468,6 +474,14 @@ void Editor::SetProgramKeys(ItemIds items) {
   keys_.SoftKey(0)->setEnabled(true);
   keys_.SoftKey(0)->show();
   for (std::string_view id : items) menus_.SetEnabled(id, false);
+}
+
+void Editor::SetRestrictedKeys() {
+  SetProgramKeys({"mnuOpen", "mnuClose", "mnuHotTCP"});
+  for (const char* id : {"mnuHotBase", "mnuHotWorld", "mnuHotLimits"}) menus_.SetEnabled(id, true);
+  keys_.MenueKey(1)->setEnabled(false);
+  keys_.MenueKey(2)->setEnabled(false);
+  SetSoftKeys({});
 }
 
 void Editor::SetUtilityKeys(ItemIds items) {

@@ -211,15 +211,7 @@ void Editor::ChosenProgramShown() {
     return;
   }
   if (switches_.OnlyTtsMode) {
-    SetProgramKeys();
-    menus_.SetEnabled("mnuOpen", false);
-    menus_.SetEnabled("mnuClose", false);
-    for (const char* id : {"mnuHotBase", "mnuHotWorld", "mnuHotLimits"})
-      menus_.SetEnabled(id, true);
-    menus_.SetEnabled("mnuHotTCP", false);
-    keys_.MenueKey(1)->setEnabled(false);
-    keys_.MenueKey(2)->setEnabled(false);
-    SetSoftKeys({});
+    SetRestrictedKeys();
   } else {
     SetSoftKeys({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                  Picture{ImageList::k1, 1}});

@@ -121,8 +121,8 @@ void HotEditController::Open() {
   frame_->SetTexts(shown.boxes);
   frame_home_ = frame_->geometry();
   const bool tts = UsesOnlyXyz(shown.state);
-  const QRect placed = twips_->rect(tts ? 5000 : 4000, tts ? 1100 : 2290, 4600, 2475);
-  frame_->setGeometry(placed.left(), placed.top(), frame_home_.width(), frame_home_.height());
+  // TTS asks for X, Y and Z only: the frame is one column wide.
+  frame_->setGeometry(twips_->rect(tts ? 5000 : 4000, tts ? 1100 : 2290, tts ? 3600 : 4600, 2475));
   frame_->Open();
   for (int i = shown.fields; i < 6; ++i) {
     frame_->Box(i)->hide();

@@ -224,6 +224,18 @@ class HotEditTest : public QObject {
     f.ChooseMenuItem(3, {"mnuHotBase"});
     InputFrame* frame = f.editor().input_frame();
     QCOMPARE(frame->title(), Text(f, "HotEdit-Online:  ") + Text(f, "MovePrgBase"));
+    Editor& e = f.editor();
+    QVERIFY(!e.keys().MenueKey(3)->isEnabled());
+    QVERIFY(!e.keys().StatKeyL(2)->isEnabled());
+    // Ending or cancelling a run gives back the restricted mode's keys, not the full set.
+    const auto restricted_keys_back = [&e] {
+      QVERIFY(e.keys().MenueKey(3)->isEnabled() && e.keys().MenueKey(3)->isVisible());
+      QVERIFY(e.keys().StatKeyL(2)->isEnabled() && e.keys().StatKeyL(3)->isEnabled());
+      QVERIFY(!e.keys().MenueKey(1)->isEnabled() && !e.keys().MenueKey(2)->isEnabled());
+      QVERIFY(!e.menus().Item("mnuOpen")->isEnabled());
+      QVERIFY(!e.menus().Item("mnuHotTCP")->isEnabled());
+      for (int k = 0; k < 7; ++k) QVERIFY(!e.keys().SoftKey(k)->picture().has_value());
+    };
     Type(frame->Box(2), QStringLiteral("3"));
     QVERIFY(f.Screenshot(QStringLiteral("hot_edit_online_entry")));
     QTest::keyClick(frame->Box(2), Qt::Key_Return);
@@ -239,6 +251,12 @@ class HotEditTest : public QObject {
              qPrintable(f.MessageTexts(3).join(QStringLiteral(" | "))));
     const double z_after = ComponentValue(FindPointDecl(nullptr, p.DatPositions(), "XP5"), "Z ");
     QCOMPARE(z_after, z_before + 3);
+    restricted_keys_back();
+    f.ChooseMenuItem(3, {"mnuHotWorld"});
+    QVERIFY(frame->isVisible());
+    QTest::keyClick(frame->Box(0), Qt::Key_Escape);
+    QVERIFY(!frame->isVisible());
+    restricted_keys_back();
 
     QVERIFY(controller.Ctl("run"));
     std::string state;
