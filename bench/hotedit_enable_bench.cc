@@ -60,8 +60,8 @@ class Loopback {
  public:
   Loopback() {
     std::random_device random;
-    // The simulator writes each data-list value to its file at once, synced; on a memory file
-    // system that costs nothing, so the figure is the round trips of the pass, not the disk's.
+    // The simulator writes each data-list value to its file at once; on a memory file system
+    // the figure is the round trips of the pass, not the disk's.
     const fs::path memory = "/dev/shm";
     const fs::path base = fs::is_directory(memory) ? memory : fs::temp_directory_path();
     root_ = base / ("velmora-bench-" + std::to_string(random()));

@@ -381,8 +381,8 @@ void Editor::EntryFrameClosed() {
     SetRestrictedKeys();
     keys_.MenueKey(3)->show();
   } else {
-    SetSoftKeys({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, Picture{ImageList::k1, 1}});
+    SetSoftKeys({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                 Picture{ImageList::k1, 1}});
     SetProgramKeys();
     menus_.SetEnabled("mnuHotLimits", true);
   }

@@ -4,6 +4,12 @@
 #include <cctype>
 #include <charconv>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "base/strings.h"
 #include "base/textfile.h"
 
@@ -70,20 +76,54 @@ bool ReadBrackets(std::string_view text, size_t* pos, std::optional<int>* number
 
 }  // namespace
 
+DataList::Stamp DataList::StampOf(const struct stat& st) {
+  return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size, st.st_ino};
+}
+
 bool DataList::Refresh() {
-  std::error_code ec;
-  Stamp stamp{fs::last_write_time(file_, ec), 0};
-  if (!ec) stamp.size = fs::file_size(file_, ec);
-  if (ec) {
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     stamp_.reset();
     lines_.clear();
     declarations_.clear();
     assignments_.clear();
     return false;
   }
+  const Stamp stamp = StampOf(st);
   if (stamp_ && *stamp_ == stamp) return true;
   Parse(ReadTextFile(file_));
   stamp_ = stamp;
+  return true;
+}
+
+// The controller is the only writer of its data lists: the new text goes to a fixed name beside
+// the file and takes the file's place in one rename, so a reader finds the old or the new list,
+// never part of one. The stamp is that of the new file.
+bool DataList::WriteFile(std::string_view bytes) {
+  struct stat old {};
+  mode_t mode = 0644;
+  if (::stat(file_.c_str(), &old) == 0) {
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;  // read-only
+    mode = old.st_mode & 07777;
+  }
+  const fs::path fresh = file_.parent_path() / ("." + file_.filename().string() + ".writing");
+  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, mode) == 0;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  struct stat written {};
+  ok = ok && ::fstat(fd, &written) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(fresh.c_str(), file_.c_str()) != 0) {
+    ::unlink(fresh.c_str());
+    return false;
+  }
+  stamp_ = StampOf(written);
   return true;
 }
 
@@ -223,9 +263,14 @@ bool DataList::Put(const VarRef& ref, const Value& value, SimError* error) {
   Value assigned;
   if (!Assign(d->type, current, value, &assigned, error)) return false;
   if (found != assignments_.end()) {
-    const Assignment& a = found->second;
+    // The value changes in its line; the line's other parts and every other line keep their
+    // places, so the index needs only this value's new end.
+    Assignment& a = found->second;
     lines_[a.line].replace(a.value_begin, a.value_end - a.value_begin, assigned.text);
-  } else if (!ref.index) {
+    a.value_end = a.value_begin + assigned.text.size();
+    return Save(false, error);
+  }
+  if (!ref.index) {
     lines_[d->line].insert(d->name_end, "=" + assigned.text);
   } else {
     // A new element goes after the last line of its array.
@@ -236,27 +281,28 @@ bool DataList::Put(const VarRef& ref, const Value& value, SimError* error) {
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after) + 1,
                   key + "=" + assigned.text);
   }
-  return Save(error);
+  return Save(true, error);
 }
 
-bool DataList::Save(SimError* error) {
+bool DataList::Save(bool reindex, SimError* error) {
+  size_t size = 0;
+  for (const std::string& line : lines_) size += line.size() + line_end_.size();
   std::string bytes;
+  bytes.reserve(size);
   for (size_t i = 0; i < lines_.size(); ++i) {
     bytes += lines_[i];
     if (i + 1 < lines_.size() || final_line_end_) bytes += line_end_;
   }
-  const bool written = WriteBytesAtomically(file_, bytes);
-  stamp_.reset();
-  Parse(written ? bytes : ReadTextFile(file_));
+  const bool written = WriteFile(bytes);
   if (!written) {
+    // The list stays as the file has it.
+    stamp_.reset();
+    Parse(ReadTextFile(file_));
     *error = MakeError(ErrorNo::kWriteFailed, "WRITE_FAILED", "the data list cannot be written",
                        {file_.filename().string()});
     return false;
   }
-  std::error_code ec;
-  Stamp stamp{fs::last_write_time(file_, ec), 0};
-  if (!ec) stamp.size = fs::file_size(file_, ec);
-  if (!ec) stamp_ = stamp;
+  if (reindex) Parse(bytes);
   return true;
 }
 

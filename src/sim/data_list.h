@@ -1,11 +1,14 @@
 #pragma once
 // A data list (.dat file) of the controller: its declarations and values, read from the file
-// and written back to it, atomically, on every assignment. Changes made to the file by others
+// and written back to it, atomically, on every assignment (replaced by rename, not synced: the
+// controller's own files survive its end, not a power cut). Changes made to the file by others
 // are picked up at the next access.
 //
 // Understood lines: "DECL [GLOBAL] [CONST] TYPE NAME[=value]", "DECL TYPE NAME[n]" (an array),
 // "NAME[i]=value" (an element), "NAME[]=\"text\"" (a character array); the DECL may be left out
 // for the built-in types. Everything else is kept as it is.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -45,16 +48,22 @@ class DataList {
     size_t value_begin = 0;
     size_t value_end = 0;
   };
+  // What tells a changed file: its time, size and inode.
   struct Stamp {
-    std::filesystem::file_time_type time;
-    uintmax_t size = 0;
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    int64_t size = 0;
+    uint64_t inode = 0;
     bool operator==(const Stamp&) const = default;
   };
+  static Stamp StampOf(const struct stat& st);
+  bool WriteFile(std::string_view bytes);
 
   void Parse(const std::string& bytes);
   void ParseLine(size_t index);
   bool Check(const VarRef& ref, const Declaration** declaration, SimError* error) const;
-  bool Save(SimError* error);
+  // Writes the lines to the file; `reindex` when lines came or went.
+  bool Save(bool reindex, SimError* error);
 
   std::filesystem::path file_;
   std::optional<Stamp> stamp_;

@@ -90,6 +90,28 @@ TEST_F(DataListTest, WritesKeepEveryOtherByte) {
             "E6POS {X 11.5,Y 20.0,Z 30,A 0,B 0,C 0,S 6,T 27,E1 0,E2 0,E3 0,E4 0,E5 0,E6 0}");
 }
 
+TEST_F(DataListTest, AValueWrittenAgainReplacesAllOfTheLast) {
+  for (const char* value : {"12345", "7", "-3"}) {
+    ASSERT_EQ(Put("MAX_TOOL", value, "INT").message, "");
+    EXPECT_EQ(Get("MAX_TOOL"), std::string("INT ") + value);
+    EXPECT_NE(ReadBytes(file_).find(std::string("MAX_TOOL=") + value + " ; the limit\r\n"),
+              std::string::npos);
+  }
+  ASSERT_EQ(Put("COUNT", "3", "INT").message, "");
+  ASSERT_EQ(Put("COUNT", "42", "INT").message, "");
+  EXPECT_EQ(Get("COUNT"), "INT 42");
+}
+
+TEST_F(DataListTest, AReadOnlyFileRefusesWritesAndKeepsItsValues) {
+  std::filesystem::permissions(file_, std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+  EXPECT_EQ(Put("MAX_TOOL", "20", "INT").number, ErrorNo::kWriteFailed);
+  EXPECT_EQ(Get("MAX_TOOL"), "INT 16");
+  EXPECT_EQ(ReadBytes(file_), kDat);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+}
+
 TEST_F(DataListTest, ValuesThatDoNotFitLeaveTheFileAlone) {
   EXPECT_EQ(Put("MAX_TOOL", "1.5", "REAL").number, ErrorNo::kTypeMismatch);
   EXPECT_EQ(Put("XP1", "{X abc}").number, ErrorNo::kTypeMismatch);
