@@ -4,8 +4,15 @@
 // answers through ZintraVars; tests plug in a table of their own.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
+
+// A variable and the value text to write to it.
+struct VarWrite {
+  std::string name;
+  std::string value;
+};
 
 class VarAccess {
  public:
@@ -14,6 +21,9 @@ class VarAccess {
   // reachable or does not know the name.
   virtual bool ShowVar(std::string_view name, std::string& answer) = 0;
   virtual bool SetVar(std::string_view name, const std::string& value) = 0;
+  // The writes in this order, each carried out or refused on its own; true for each one taken.
+  // A client may send them together, in one round trip.
+  virtual std::vector<bool> SetVars(const std::vector<VarWrite>& writes);
 
   // Why the link to the controller broke (lost, timed out, refused), empty while it has not.
   // After a link failure every call fails at once without asking, so that a pass over many

@@ -93,7 +93,6 @@ void LineConnection::Close() {
   }
   impl_->Drain();  // lets aborted handlers finish while their state still exists
   impl_->reading = false;
-  waiting_for_ = 0;
 }
 
 bool LineConnection::is_open() const {
@@ -140,20 +139,28 @@ void LineConnection::OnLine(std::string line) {
   std::string why;
   auto object = wire::ParseLine(line, &why);
   if (!object) {
-    if (waiting_for_ != 0 && malformed_answer_.empty()) malformed_answer_ = why;
+    if (missing_ != 0 && malformed_answer_.empty()) malformed_answer_ = why;
     return;
   }
   auto id = object->find("id");
   if (id != object->end()) {
+    if (missing_ == 0) return;  // a late answer to a call that timed out
     // An error without an id answers a request the controller could not read (or refused
-    // before reading, as when it has no room for the connection).
-    const bool unaddressed_error = id->is_null() && object->contains("error");
-    if (waiting_for_ != 0 &&
-        ((id->is_number_integer() && id->get<int64_t>() == waiting_for_) || unaddressed_error)) {
-      answer_ = std::move(*object);
-      waiting_for_ = 0;
+    // before reading, as when it has no room for the connection): the first one unanswered.
+    size_t slot = answers_.size();
+    if (id->is_number_integer()) {
+      const int64_t n = id->get<int64_t>();
+      if (n >= first_waited_ && n - first_waited_ < static_cast<int64_t>(answers_.size()))
+        slot = static_cast<size_t>(n - first_waited_);
+    } else if (id->is_null() && object->contains("error")) {
+      for (slot = 0; slot < answers_.size() && answers_[slot]; ++slot) {
+      }
     }
-    return;  // a late answer to a call that timed out
+    if (slot < answers_.size() && !answers_[slot]) {
+      answers_[slot] = std::move(*object);
+      --missing_;
+    }
+    return;
   }
   if (object->contains("event")) {
     if (events_.size() >= kMaxQueuedEvents) events_.pop_front();
@@ -164,20 +171,32 @@ void LineConnection::OnLine(std::string line) {
 std::optional<nlohmann::json> LineConnection::Call(nlohmann::json request,
                                                    std::chrono::milliseconds timeout,
                                                    std::string* error) {
+  std::vector<nlohmann::json> one;
+  one.push_back(std::move(request));
+  return std::move(CallAll(std::move(one), timeout, error).front());
+}
+
+std::vector<std::optional<nlohmann::json>> LineConnection::CallAll(
+    std::vector<nlohmann::json> requests, std::chrono::milliseconds timeout, std::string* error) {
+  std::vector<std::optional<nlohmann::json>> answers(requests.size());
+  if (requests.empty()) return answers;
   if (!is_open()) {
     *error = broken_.empty() ? "not connected to the controller" : broken_;
-    return std::nullopt;
+    return answers;
   }
   const auto deadline = Clock::now() + timeout;
-  const int64_t id = next_id_++;
-  request["id"] = id;
-  auto line = std::make_shared<std::string>(wire::Line(request));
-  waiting_for_ = id;
-  answer_.reset();
+  auto lines = std::make_shared<std::string>();
+  first_waited_ = next_id_;
+  for (nlohmann::json& request : requests) {
+    request["id"] = next_id_++;
+    *lines += wire::Line(request);
+  }
+  answers_.assign(requests.size(), std::nullopt);
+  missing_ = requests.size();
   malformed_answer_.clear();
   impl_->write_done = false;
-  asio::async_write(impl_->socket, asio::buffer(*line),
-                    [this, line](const asio::error_code& ec, size_t) {
+  asio::async_write(impl_->socket, asio::buffer(*lines),
+                    [this, lines](const asio::error_code& ec, size_t) {
                       if (ec) {
                         if (ec != asio::error::operation_aborted)
                           Fail("cannot send to the controller: " + ec.message());
@@ -194,15 +213,15 @@ std::optional<nlohmann::json> LineConnection::Call(nlohmann::json request,
   }
   if (sent && broken_.empty()) {
     impl_->RunUntil(
-        [this] { return answer_.has_value() || !malformed_answer_.empty() || !broken_.empty(); },
+        [this] { return missing_ == 0 || !malformed_answer_.empty() || !broken_.empty(); },
         deadline);
   }
-  waiting_for_ = 0;
-  if (answer_) {
-    auto answer = std::move(*answer_);
-    answer_.reset();
-    return answer;
-  }
+  const bool complete = missing_ == 0;
+  first_waited_ = 0;
+  missing_ = 0;
+  answers.swap(answers_);
+  answers_.clear();
+  if (complete) return answers;
   if (!malformed_answer_.empty()) {
     *error = "the controller's answer is " + malformed_answer_;
   } else if (!broken_.empty()) {
@@ -210,7 +229,7 @@ std::optional<nlohmann::json> LineConnection::Call(nlohmann::json request,
   } else {
     *error = "no answer from the controller within " + std::to_string(timeout.count()) + " ms";
   }
-  return std::nullopt;
+  return answers;
 }
 
 void LineConnection::Poll() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,12 @@ class LineConnection {
   // time-out the connection stays open; a late answer is recognised by its id and dropped.
   std::optional<nlohmann::json> Call(nlohmann::json request, std::chrono::milliseconds timeout,
                                      std::string* error);
+  // Sends the requests together and waits for all their answers: one round trip for all. The
+  // controller handles them one after the other, as if each were called alone. The answers
+  // stand in the order of the requests; one that did not come is nullopt, and `error` says why.
+  std::vector<std::optional<nlohmann::json>> CallAll(std::vector<nlohmann::json> requests,
+                                                     std::chrono::milliseconds timeout,
+                                                     std::string* error);
 
   // Reads whatever has arrived, without waiting, and queues the events in it.
   void Poll();
@@ -50,8 +57,9 @@ class LineConnection {
   std::unique_ptr<Impl> impl_;
   std::deque<nlohmann::json> events_;
   int64_t next_id_ = 1;
-  int64_t waiting_for_ = 0;
-  std::optional<nlohmann::json> answer_;
+  int64_t first_waited_ = 0;  // the ids of the requests waiting for answers, 0 for none
+  std::vector<std::optional<nlohmann::json>> answers_;
+  size_t missing_ = 0;            // answers not yet come
   std::string broken_;            // why the connection closed; empty while it is fine
   std::string malformed_answer_;  // why the line that came instead of the answer was refused
 };

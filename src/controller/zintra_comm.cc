@@ -151,6 +151,12 @@ std::optional<nlohmann::json> cZintraComm::Request(std::string_view service, std
     answer = connection_.Call({{"service", service}, {"op", op}, {"args", std::move(args)}},
                               timeout, &reason);
   }
+  return Result(std::move(answer), std::move(reason), service, op, store_error);
+}
+
+std::optional<nlohmann::json> cZintraComm::Result(std::optional<json> answer, std::string reason,
+                                                  std::string_view service, std::string_view op,
+                                                  bool store_error) {
   if (answer) {
     if (auto result = answer->find("result"); result != answer->end()) {
       if (result->is_object()) return *result;
@@ -203,6 +209,26 @@ bool cZintraComm::SetVar(std::string_view strVarName, const std::string& strNewV
                  {{"name", wire::Text(strVarName)}, {"value", wire::Text(strNewValue)}},
                  kDefaultTimeout)
       .has_value();
+}
+
+std::vector<bool> cZintraComm::SetVars(const std::vector<VarWrite>& writes) {
+  std::vector<bool> taken(writes.size(), false);
+  std::string reason;
+  std::vector<std::optional<json>> answers(writes.size());
+  if (EnsureLink(kDefaultTimeout, &reason)) {
+    std::vector<json> requests;
+    requests.reserve(writes.size());
+    for (const VarWrite& write : writes) {
+      requests.push_back(
+          {{"service", "var"},
+           {"op", "set"},
+           {"args", {{"name", wire::Text(write.name)}, {"value", wire::Text(write.value)}}}});
+    }
+    answers = connection_.CallAll(std::move(requests), kDefaultTimeout, &reason);
+  }
+  for (size_t i = 0; i < writes.size(); ++i)
+    taken[i] = Result(std::move(answers[i]), reason, "var", "set", true).has_value();
+  return taken;
 }
 
 bool cZintraComm::ShowVar(std::string_view strVarName, std::string& strVarValue, int32_t vTimeOut) {

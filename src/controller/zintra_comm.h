@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/var_access.h"
 #include "controller/line_connection.h"
 #include "controller/zintra_types.h"
 
@@ -73,6 +74,9 @@ class cZintraComm {
   bool ServerOff();
 
   bool SetVar(std::string_view strVarName, const std::string& strNewValue);
+  // The writes, sent together and carried out in this order; true for each the controller took.
+  // The last error stored is that of the last write refused.
+  std::vector<bool> SetVars(const std::vector<VarWrite>& writes);
   // strVarValue := name "=" value, the value exactly as the controller answers it.
   bool ShowVar(std::string_view strVarName, std::string& strVarValue, int32_t vTimeOut = 0);
   // sResult: the bare current value. True at once for a name already registered.
@@ -150,6 +154,10 @@ class cZintraComm {
   // store_error is false).
   std::optional<json> Request(std::string_view service, std::string_view op, json args,
                               std::chrono::milliseconds timeout, bool store_error = true);
+  // The result of an answer (nullopt: none came, and `reason` says why), or nullopt after the
+  // error text was stored (unless store_error is false).
+  std::optional<json> Result(std::optional<json> answer, std::string reason,
+                             std::string_view service, std::string_view op, bool store_error);
   bool EnsureLink(std::chrono::milliseconds timeout, std::string* reason);
   bool Handshake(std::chrono::milliseconds timeout, std::string* reason);
   void StoreLastError(const ServerErrorRecord& record);

@@ -46,4 +46,16 @@ bool ZintraVars::SetVar(std::string_view name, const std::string& value) {
   return false;
 }
 
+std::vector<bool> ZintraVars::SetVars(const std::vector<VarWrite>& writes) {
+  if (!Usable()) return std::vector<bool>(writes.size(), false);
+  std::vector<bool> taken = client_->SetVars(writes);
+  for (const bool one : taken) {
+    if (!one) {
+      NoteFailure();
+      break;
+    }
+  }
+  return taken;
+}
+
 }  // namespace velmora

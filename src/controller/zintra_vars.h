@@ -19,6 +19,7 @@ class ZintraVars : public VarAccess {
 
   bool ShowVar(std::string_view name, std::string& answer) override;
   bool SetVar(std::string_view name, const std::string& value) override;
+  std::vector<bool> SetVars(const std::vector<VarWrite>& writes) override;
   std::string LinkFailure() const override { return link_failure_; }
   void ClearLinkFailure() override { link_failure_.clear(); }
 

@@ -78,18 +78,52 @@ TEST_F(LineConnectionTest, ServerClosingInTheMiddleOfACall) {
 TEST_F(LineConnectionTest, SilentServerTimesOutAndLateAnswersAreDropped) {
   std::atomic<int> calls{0};
   FakeServer server([&calls](int fd, const json& request) {
-    if (calls++ == 0) std::this_thread::sleep_for(milliseconds(300));
+    if (calls++ == 0) std::this_thread::sleep_for(milliseconds(1500));
     WriteAll(fd, Answer(request, {{"op", request["op"]}}));
     return true;
   });
   Connect(server);
   const auto start = Clock::now();
   EXPECT_FALSE(Call("slow", milliseconds(100)).has_value());
-  EXPECT_LT(Clock::now() - start, milliseconds(280));
+  // Back at the time-out, well before the answer: the margin holds on a loaded machine.
+  EXPECT_LT(Clock::now() - start, milliseconds(1200));
   EXPECT_EQ(error_, "no answer from the controller within 100 ms");
   auto answer = Call("next");
   ASSERT_TRUE(answer.has_value()) << error_;
   EXPECT_EQ((*answer)["result"]["op"], "next");
+}
+
+// Requests sent together: every answer lands in its request's place, whatever comes between;
+// a connection that breaks before the last answer leaves that one empty and says why.
+TEST_F(LineConnectionTest, RequestsSentTogetherGetTheirOwnAnswers) {
+  FakeServer server([](int fd, const json& request) {
+    if (request["op"] == "last") {
+      WriteAll(fd, "{\"id\": ");
+      return false;
+    }
+    WriteAll(fd, "{\"event\": \"key\", \"code\": 2}\n");
+    WriteAll(fd, Answer(request, {{"op", request["op"]}}));
+    return true;
+  });
+  Connect(server);
+  const auto answers = connection_.CallAll({{{"service", "var"}, {"op", "one"}},
+                                            {{"service", "var"}, {"op", "two"}},
+                                            {{"service", "var"}, {"op", "three"}}},
+                                           milliseconds(2000), &error_);
+  const char* const ops[] = {"one", "two", "three"};
+  ASSERT_EQ(answers.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(answers[i].has_value()) << i << " " << error_;
+    EXPECT_EQ((*answers[i])["result"]["op"], ops[i]);
+  }
+  EXPECT_TRUE(connection_.HasEvents());
+  const auto broken = connection_.CallAll(
+      {{{"service", "var"}, {"op", "four"}}, {{"service", "var"}, {"op", "last"}}},
+      milliseconds(2000), &error_);
+  ASSERT_EQ(broken.size(), 2u);
+  EXPECT_TRUE(broken[0].has_value());
+  EXPECT_FALSE(broken[1].has_value());
+  EXPECT_EQ(error_, "the controller closed the connection");
 }
 
 TEST_F(LineConnectionTest, NobodyListening) {

@@ -194,6 +194,32 @@ std::string HotCalculationMessage(const Program& program, const HotEditRun& run,
   return std::string();
 }
 
+// The point writes of a pass. A point is written only right after a "$DATAPATH[]" the
+// controller took; the data path for the next point travels with each value, so that a point
+// costs one round trip, not two.
+class PointWrites {
+ public:
+  PointWrites(CommandEnv& env, std::string data_path)
+      : env_(env), data_path_(std::move(data_path)) {}
+
+  // `more`: another point follows.
+  bool Write(const std::string& name, const std::string& value, bool more) {
+    if (!env_.controller) return true;
+    if (!path_set_ && !env_.controller->SetVar("$DATAPATH[]", data_path_)) return false;
+    path_set_ = false;
+    if (!more) return env_.controller->SetVar(name, value);
+    const std::vector<bool> taken =
+        env_.controller->SetVars({{name, value}, {"$DATAPATH[]", data_path_}});
+    path_set_ = taken.size() == 2 && taken[1];
+    return !taken.empty() && taken[0];
+  }
+
+ private:
+  CommandEnv& env_;
+  std::string data_path_;
+  bool path_set_ = false;
+};
+
 void HotWritePass(Program& program, HotEditRun& run, CommandEnv& env, bool enabling) {
   const HotTexts T(env);
   const std::string data_path = run.DataPath();
@@ -209,13 +235,19 @@ void HotWritePass(Program& program, HotEditRun& run, CommandEnv& env, bool enabl
   };
   // A link that broke before gets one more try: the first call connects again.
   if (run.online) env.controller->ClearLinkFailure();
+  const auto written = [&](const HotEditPoint& point) { return enabling || point.at_new; };
+  size_t last_written = run.points.size();
+  for (size_t i = 0; i < run.points.size(); ++i) {
+    if (written(run.points[i])) last_written = i;
+  }
+  PointWrites writes(env, data_path);
   for (size_t i = 0; i < run.points.size(); ++i) {
     HotEditPoint& point = run.points[i];
-    if (!enabling && !point.at_new) continue;
+    if (!written(point)) continue;
     const std::string value = PointAggregate(enabling ? point.new_decl : point.old_decl);
     if (HotLeadsLine(point)) run.log += lead;
     run.log += point.name + " : " + value + kHotCrLf;
-    if (!run.online || WritePointValue(env, data_path, point.name, value)) {
+    if (!run.online || writes.Write(point.name, value, i != last_written)) {
       if (enabling && !point.at_new) HotAccept(program, point, &swaps);
       if (!enabling) HotTakeBack(program, point, HotOldRecord(run, point.line), &swaps);
     } else {

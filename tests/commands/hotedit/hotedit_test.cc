@@ -29,16 +29,29 @@ class HotDataList : public VarAccess {
     return true;
   }
   bool SetVar(std::string_view name, const std::string& value) override {
-    const std::string key(name);
+    const bool done = Set(std::string(name), value);
+    taken.push_back(done);
+    return done;
+  }
+  bool Set(const std::string& key, const std::string& value) {
     writes.push_back(key + "=" + value);
     if (cut_after == 0) link = "lost";
     if (cut_after > 0) --cut_after;
     if (!link.empty()) return false;
+    if (static_cast<int>(writes.size()) - 1 == fail_write) return false;
     if (auto it = failures.find(key); it != failures.end() && it->second != 0) {
       if (it->second > 0) --it->second;
       return false;
     }
     values[key] = value;
+    return true;
+  }
+  // Every point write right after a data path write the controller took.
+  bool PointsFollowTakenDataPaths() const {
+    for (size_t i = 0; i < writes.size(); ++i) {
+      if (writes[i].starts_with("$")) continue;
+      if (i == 0 || !writes[i - 1].starts_with("$DATAPATH[]=") || !taken[i - 1]) return false;
+    }
     return true;
   }
   std::string LinkFailure() const override { return link; }
@@ -54,8 +67,10 @@ class HotDataList : public VarAccess {
   std::map<std::string, std::string> values;
   std::map<std::string, int> failures;
   std::vector<std::string> writes;
+  std::vector<bool> taken;  // per write
   std::string link;
-  int cut_after = -1;  // writes that go through before the link breaks
+  int cut_after = -1;   // writes that go through before the link breaks
+  int fail_write = -1;  // the index in `writes` of one write that fails
 };
 
 constexpr const char* kHotLimits =
@@ -172,12 +187,7 @@ TEST_F(HotEditTest, TheDocumentTakesNewValuesOnlyWhenTheControllerDoes) {
                 "XP1={X 101,Y 200,Z 300,A 10,B 20,C 30,S 2,T 35,E1 0.0,E2 0.0,E3 0.0,E4 0.0,"
                 "E5 0.0,E6 0.0}",
                 "MP1={X 100,Y 199,Z 299,A 10,B 20,C 30,S 2,T 35}"}));
-  // Every point write follows a data path write.
-  for (size_t i = 1; i < f.controller.writes.size(); ++i) {
-    if (!f.controller.writes[i].starts_with("$")) {
-      EXPECT_TRUE(f.controller.writes[i - 1].starts_with("$DATAPATH[]=")) << i;
-    }
-  }
+  EXPECT_TRUE(f.controller.PointsFollowTakenDataPaths());
   ASSERT_TRUE(f.Confirm().ok());
   EXPECT_EQ(f.LastMessage(), "300 <Hotedit>|<Point> XP1 <shifted>");
   EXPECT_EQ(f.saves, 0);  // a BASE correction is saved by the operator
@@ -227,8 +237,11 @@ TEST_F(HotEditTest, ControllerWriteFailures) {
     double xp1_after_enable;  // in the document and on the controller
     bool error;
     const char* message;  // a message the run lists, "" none
+    int fail_write = -1;
   } cases[] = {
       {"first write fails, retry succeeds", {{"XP1", 1}}, false, 101, false, ""},
+      // The data path sent with XP1 for MP1 is refused: MP1 waits for one that is taken.
+      {"second data path refused", {}, false, 101, false, "", 2},
       {"every write fails",
        {{"XP1", -1}},
        false,
@@ -247,7 +260,13 @@ TEST_F(HotEditTest, ControllerWriteFailures) {
     f.controller.failures = c.failures;
     if (c.link_lost) f.controller.link = "lost";
     f.controller.writes.clear();
+    f.controller.taken.clear();
+    f.controller.fail_write = c.fail_write;
     f.Enable();
+    EXPECT_TRUE(f.controller.PointsFollowTakenDataPaths()) << c.name;
+    if (c.fail_write >= 0) {
+      EXPECT_DOUBLE_EQ(ComponentValue(f.controller.values["MP1"], "X "), 100) << c.name;
+    }
     if (std::string(c.name).starts_with("data path")) {
       EXPECT_TRUE(f.controller.PointWrites().empty()) << c.name;
     }
