@@ -1,6 +1,7 @@
 #include "program/dat_sections.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "base/strings.h"
 #include "program/declarations.h"
@@ -15,18 +16,33 @@ void DropTrailingCrLfs(std::string& text) {
   while (EndsWith(text, kCrLf)) text.resize(text.size() - 2);
 }
 
+bool IsBlankChar(char c) {
+  return c == ' ' || c == '\t';
+}
+
 // The next word of `rest` (blanks and tabs skipped), taken off its front.
 std::string_view NextWord(std::string_view& rest) {
-  size_t begin = rest.find_first_not_of(" \t");
-  if (begin == kNpos) {
+  // Plain loops: this runs for every data line of a load, and the character-set searches of
+  // string_view look up each character of the text in the set.
+  const size_t size = rest.size();
+  size_t begin = 0;
+  while (begin < size && IsBlankChar(rest[begin])) ++begin;
+  if (begin == size) {
     rest = {};
     return {};
   }
-  size_t end = rest.find_first_of(" \t", begin);
-  if (end == kNpos) end = rest.size();
+  size_t end = begin + 1;
+  while (end < size && !IsBlankChar(rest[end])) ++end;
   std::string_view word = rest.substr(begin, end - begin);
   rest.remove_prefix(end);
   return word;
+}
+
+// The declared name of a word: up to its first "=", "[" or "{".
+std::string_view DeclaredName(std::string_view word) {
+  size_t end = 0;
+  while (end < word.size() && word[end] != '=' && word[end] != '[' && word[end] != '{') ++end;
+  return word.substr(0, end);
 }
 
 // The leading run of identifier characters of a word ("ENDDAT" of "ENDDAT;").
@@ -48,22 +64,39 @@ bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> word
   return false;
 }
 
-}  // namespace
+bool IsOneOfNoCase(std::string_view word, std::initializer_list<std::string_view> upper_words) {
+  for (std::string_view w : upper_words) {
+    if (EqualsNoCase(word, w)) return true;
+  }
+  return false;
+}
 
-DatStatement ReadDatStatement(std::string_view line) {
+template <bool kIgnoreCase>
+DatStatement ReadStatement(std::string_view line) {
+  auto is_declaration_word = [](std::string_view word) {
+    if constexpr (kIgnoreCase) return IsOneOfNoCase(word, {"DECL", "GLOBAL", "CONST"});
+    return IsOneOf(word, {"DECL", "GLOBAL", "CONST"});
+  };
   DatStatement statement;
   std::string_view rest = line;
   std::string_view word = Identifier(NextWord(rest));
-  while (IsOneOf(word, {"DECL", "GLOBAL", "CONST"})) {
+  while (is_declaration_word(word)) {
     statement.declaration = true;
     word = Identifier(NextWord(rest));
   }
   statement.keyword = word;
-  if (statement.declaration) {
-    std::string_view name = NextWord(rest);
-    statement.name = name.substr(0, name.find_first_of("=[{"));
-  }
+  if (statement.declaration) statement.name = DeclaredName(NextWord(rest));
   return statement;
+}
+
+}  // namespace
+
+DatStatement ReadDatStatement(std::string_view line) {
+  return ReadStatement<false>(line);
+}
+
+DatStatement ReadDatStatementNoCase(std::string_view line) {
+  return ReadStatement<true>(line);
 }
 
 DatLineKind ClassifyDatLine(std::string_view line) {
@@ -78,33 +111,45 @@ DatLineKind ClassifyDatLine(std::string_view line) {
 }
 
 void SplitDatSections(Program& program, std::string_view dat_text) {
-  std::string other, positions, motion, tail;
+  // Two passes: the first sorts the lines and sums each section's size, so that the second
+  // appends into strings of their final size instead of growing them line by line.
+  enum : unsigned char { kOtherLine, kPositionLine, kMotionLine, kTailLine };
+  std::vector<unsigned char> kinds;
+  size_t sizes[4] = {0, 0, 0, 0};
   bool in_tail = false;
-  while (!dat_text.empty()) {
-    std::string_view line = PopLine(dat_text);
-    std::string* section = &other;
+  for (std::string_view rest = dat_text; !rest.empty();) {
+    std::string_view line = PopLine(rest);
+    unsigned char kind = kOtherLine;
     if (!in_tail) {
       switch (ClassifyDatLine(line)) {
         case DatLineKind::kEnd:
           in_tail = true;
           break;
         case DatLineKind::kPosition:
-          section = &positions;
+          kind = kPositionLine;
           break;
         case DatLineKind::kMotion:
-          section = &motion;
+          kind = kMotionLine;
           break;
         case DatLineKind::kOther:
           break;
       }
     }
-    if (in_tail) section = &tail;
-    section->append(line).append(kCrLf);
+    if (in_tail) kind = kTailLine;
+    kinds.push_back(kind);
+    sizes[kind] += line.size() + kCrLf.size();
   }
-  program.ReplaceSection(DatSection::kOther, std::move(other));
-  program.ReplaceSection(DatSection::kPositions, std::move(positions));
-  program.ReplaceSection(DatSection::kMotion, std::move(motion));
-  program.ReplaceSection(DatSection::kTail, std::move(tail));
+  std::string sections[4];
+  for (int i = 0; i < 4; ++i) sections[i].reserve(sizes[i]);
+  size_t n = 0;
+  for (std::string_view rest = dat_text; !rest.empty(); ++n) {
+    std::string_view line = PopLine(rest);
+    sections[kinds[n]].append(line).append(kCrLf);
+  }
+  program.ReplaceSection(DatSection::kOther, std::move(sections[kOtherLine]));
+  program.ReplaceSection(DatSection::kPositions, std::move(sections[kPositionLine]));
+  program.ReplaceSection(DatSection::kMotion, std::move(sections[kMotionLine]));
+  program.ReplaceSection(DatSection::kTail, std::move(sections[kTailLine]));
 }
 
 std::string BuildDatText(Program& program) {

@@ -13,8 +13,13 @@
 
 namespace velmora {
 
+// The indexed lookup reads the section as upper case in place; a single search is quicker on
+// an upper-case copy.
 PositionsLookup::PositionsLookup(std::string_view positions, bool indexed)
-    : positions_(positions), upper_(ToUpper(positions)), search_(upper_) {
+    : positions_(positions),
+      upper_(indexed ? std::string() : ToUpper(positions)),
+      search_(indexed ? positions : std::string_view(upper_),
+              indexed ? DeclSearch::Case::kUpper : DeclSearch::Case::kExact) {
   if (indexed) search_.BuildIndex({std::begin(kPointTypes), std::end(kPointTypes)});
 }
 
@@ -91,11 +96,32 @@ std::string_view AggregatePart(std::string_view text) {
 }
 
 Pose6 CartesianComponents(std::string_view upper_text) {
+  // ComponentValue(aggregate, key) for the six keys, with one walk that finds where each key
+  // letter first occurs after the "{".
   Pose6 pose{};
   const std::string_view aggregate = AggregatePart(upper_text);
   if (HasPart(aggregate, "A1 ")) return pose;
-  static constexpr std::string_view kKeys[] = {"X", "Y", "Z", "A", "B", "C"};
-  for (size_t i = 0; i < pose.size(); ++i) pose[i] = ComponentValue(aggregate, kKeys[i]);
+  const size_t brace = aggregate.find('{');
+  if (brace == kNpos) return pose;
+  static constexpr char kKeys[] = {'X', 'Y', 'Z', 'A', 'B', 'C'};
+  size_t first[6] = {kNpos, kNpos, kNpos, kNpos, kNpos, kNpos};
+  int missing = 6;
+  for (size_t at = brace; at < aggregate.size() && missing > 0; ++at) {
+    for (size_t i = 0; i < 6; ++i) {
+      if (aggregate[at] == kKeys[i] && first[i] == kNpos) {
+        first[i] = at;
+        --missing;
+      }
+    }
+  }
+  for (size_t i = 0; i < 6; ++i) {
+    if (first[i] == kNpos) continue;
+    std::string_view t = TrimView(aggregate.substr(first[i] + 1));
+    size_t end = t.find(',');
+    if (end == kNpos) end = t.find('}');
+    if (end == kNpos) continue;
+    pose[i] = ReadComponentNumber(TrimView(t.substr(0, end)));
+  }
   return pose;
 }
 

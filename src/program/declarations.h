@@ -18,8 +18,8 @@ class VarAccess;
 inline constexpr std::string_view kPointTypes[] = {"E6POS",  "E3POS",  "POS",
                                                    "E6AXIS", "E3AXIS", "AXIS"};
 
-// A positions section prepared for FindPointDecl: its upper-case copy, searched straight or
-// through an index (for a pass over the whole table).
+// A positions section prepared for FindPointDecl: searched in upper case, straight (in an
+// upper-case copy) or through an index (for a pass over the whole table).
 class PositionsLookup {
  public:
   // `positions` must outlive this object and stay unchanged while it is used.
@@ -32,7 +32,7 @@ class PositionsLookup {
 
  private:
   std::string_view positions_;
-  std::string upper_;
+  std::string upper_;  // the straight search's copy
   DeclSearch search_;
 };
 

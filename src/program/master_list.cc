@@ -22,29 +22,47 @@ std::string MasterLineName(std::string_view line) {
   return Trim(ToUpper(Mid(line, 11, equals - 11)));
 }
 
-// An E6POS declaration of a name beginning with "M", or any axis declaration.
-bool IsMasterDeclaration(std::string_view upper_line) {
-  const DatStatement statement = ReadDatStatement(upper_line);
+// Whether MasterLineName(line) without its first character equals s, without making the name.
+bool NameAfterFirstIs(std::string_view line, std::string_view s) {
+  size_t equals = line.find('=', 11);
+  if (equals == kNpos) return s.empty();
+  const std::string_view declared = TrimView(Mid(line, 11, equals - 11));
+  const std::string_view rest = Mid(declared, 1);
+  if (rest.size() != s.size()) return false;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    char c = rest[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != s[i]) return false;
+  }
+  return true;
+}
+
+// An E6POS declaration of a name beginning with "M", or any axis declaration, read in upper
+// case.
+bool IsMasterDeclaration(std::string_view line) {
+  const DatStatement statement = ReadDatStatementNoCase(line);
   if (!statement.declaration) return false;
-  if (statement.keyword == "E6POS") return StartsWith(statement.name, "M");
-  return statement.keyword == "AXIS" || statement.keyword == "E6AXIS" ||
-         statement.keyword == "E3AXIS";
+  if (EqualsNoCase(statement.keyword, "E6POS")) {
+    return !statement.name.empty() && (statement.name[0] == 'M' || statement.name[0] == 'm');
+  }
+  return EqualsNoCase(statement.keyword, "AXIS") || EqualsNoCase(statement.keyword, "E6AXIS") ||
+         EqualsNoCase(statement.keyword, "E3AXIS");
 }
 
 }  // namespace
 
 std::string MasterDeclarationLines(std::string_view positions) {
-  // Upper-cased once; its lines stand at the same offsets as those of `positions`.
-  const std::string upper = ToUpper(positions);
-  std::string_view upper_rest = upper;
-  std::string list;
+  std::vector<std::string_view> lines;
+  size_t size = 0;
   while (!positions.empty()) {
     std::string_view line = PopLine(positions);
-    std::string_view upper_line = PopLine(upper_rest);
-    if (IsMasterDeclaration(upper_line)) {
-      list.append(line).append(kCrLf);
-    }
+    if (!IsMasterDeclaration(line)) continue;
+    lines.push_back(line);
+    size += line.size() + kCrLf.size();
   }
+  std::string list;
+  list.reserve(size);
+  for (std::string_view line : lines) list.append(line).append(kCrLf);
   return list;
 }
 
@@ -98,13 +116,12 @@ std::optional<std::string_view> MasterSearch::Scan(std::string_view s) const {
 void AttachMasterDecls(LineRecord& record, const MasterSearch& masters) {
   auto attach = [&](const std::string& point, std::string* decl, std::string* name, Pose6* pos) {
     if (point.empty() || point == "XHOME") return;
-    std::string s = Trim(Mid(point, 1));
+    const std::string_view s = TrimView(Mid(point, 1));
     std::optional<std::string_view> line = masters.FirstLineWith(s);
     if (!line) return;
-    *decl = Trim(Mid(*line, 11));
+    *decl = TrimView(Mid(*line, 11));
     if (pos) *pos = CartesianComponents(ToUpper(*line));
-    std::string declared = MasterLineName(*line);
-    if (Mid(declared, 1) == s) *name = declared;
+    if (NameAfterFirstIs(*line, s)) *name = MasterLineName(*line);
   };
   attach(record.Point1Name, &record.MasterDecl1, &record.MasterName1, &record.MasterPos1);
   attach(record.Point2Name, &record.MasterDecl2, &record.MasterName2, nullptr);
