@@ -1,6 +1,7 @@
 #include "program/declarations.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "base/command_env.h"
 #include "base/message_numbers.h"
@@ -68,6 +69,20 @@ double ReadComponentNumber(std::string_view text) {
     }
   }
   if (digits == 0 || (point != 0 && point + 1 == text.size())) return ReadNumber(text);
+  // Up to 15 digits make an integer that a double holds exactly, as it holds every power of ten
+  // up to 1e22; their quotient, rounded once, is the value from_chars gives.
+  const size_t fraction = point == 0 ? 0 : text.size() - point - 1;
+  if (digits <= 15 && fraction <= 22) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    uint64_t mantissa = 0;
+    for (size_t n = i; n < text.size(); ++n) {
+      if (text[n] != '.') mantissa = mantissa * 10 + static_cast<uint64_t>(text[n] - '0');
+    }
+    const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    return i == 1 ? -value : value;
+  }
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() ? value : ReadNumber(text);
@@ -103,15 +118,31 @@ Pose6 CartesianComponents(std::string_view upper_text) {
   if (HasPart(aggregate, "A1 ")) return pose;
   const size_t brace = aggregate.find('{');
   if (brace == kNpos) return pose;
-  static constexpr char kKeys[] = {'X', 'Y', 'Z', 'A', 'B', 'C'};
+  auto key_index = [](char c) -> int {
+    switch (c) {
+      case 'X':
+        return 0;
+      case 'Y':
+        return 1;
+      case 'Z':
+        return 2;
+      case 'A':
+        return 3;
+      case 'B':
+        return 4;
+      case 'C':
+        return 5;
+      default:
+        return -1;
+    }
+  };
   size_t first[6] = {kNpos, kNpos, kNpos, kNpos, kNpos, kNpos};
   int missing = 6;
   for (size_t at = brace; at < aggregate.size() && missing > 0; ++at) {
-    for (size_t i = 0; i < 6; ++i) {
-      if (aggregate[at] == kKeys[i] && first[i] == kNpos) {
-        first[i] = at;
-        --missing;
-      }
+    const int i = key_index(aggregate[at]);
+    if (i >= 0 && first[i] == kNpos) {
+      first[i] = at;
+      --missing;
     }
   }
   for (size_t i = 0; i < 6; ++i) {

@@ -1,5 +1,7 @@
 #include "program/master_list.h"
 
+#include <algorithm>
+
 #include "base/strings.h"
 #include "program/dat_sections.h"
 #include "program/declarations.h"
@@ -66,20 +68,60 @@ std::string MasterDeclarationLines(std::string_view positions) {
   return list;
 }
 
-MasterSearch::MasterSearch(std::string_view master_list) {
+MasterSearch::MasterSearch(std::string_view master_list) : list_(master_list) {
   while (!master_list.empty()) lines_.push_back(PopLine(master_list));
+}
+
+namespace {
+
+// FNV-1a over the characters from the last to the first, so that the hash of each longer
+// suffix follows from that of the shorter one.
+constexpr uint32_t kHashSeed = 2166136261u;
+uint32_t HashStep(uint32_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+}
+uint32_t SuffixHash(std::string_view s) {
+  uint32_t hash = kHashSeed;
+  for (size_t i = s.size(); i > 0; --i) hash = HashStep(hash, s[i - 1]);
+  return hash;
+}
+
+}  // namespace
+
+size_t MasterSearch::SlotOf(std::string_view s, uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.line == 0) return i;
+    if (slot.hash == hash && list_.substr(slot.offset, slot.length) == s) return i;
+  }
+}
+
+void MasterSearch::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.line == 0) continue;
+    size_t i = slot.hash & mask;
+    while (slots_[i].line != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
 }
 
 // A blank-free s followed by "=" occurs in a line exactly where s is a suffix of the run of
 // non-blank characters before some "=" of the line. Every such suffix (up to the length limit)
 // is recorded with the first line it occurs in.
 void MasterSearch::BuildIndex() {
-  first_line_.clear();
-  first_line_.reserve(lines_.size() * 8);
+  slots_.clear();
+  used_ = 0;
   indexed_ = false;
+  if (list_.size() >= UINT32_MAX || lines_.size() >= UINT32_MAX) return;
+  Grow();
   size_t entries = 0;
   for (size_t n = 0; n < lines_.size(); ++n) {
     std::string_view line = lines_[n];
+    const size_t line_offset = static_cast<size_t>(line.data() - list_.data());
     size_t run_start = 0;
     for (size_t e = 0; e < line.size(); ++e) {
       if (line[e] == ' ') run_start = e + 1;
@@ -87,11 +129,18 @@ void MasterSearch::BuildIndex() {
       size_t longest = std::min(e - run_start, kMaxIndexedSuffix);
       entries += longest + 1;
       if (entries > kMaxIndexEntries) {
-        first_line_.clear();
+        slots_.clear();
         return;
       }
+      uint32_t hash = kHashSeed;
       for (size_t length = 0; length <= longest; ++length) {
-        first_line_.try_emplace(line.substr(e - length, length), n);
+        if (length > 0) hash = HashStep(hash, line[e - length]);
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        Slot& slot = slots_[SlotOf(line.substr(e - length, length), hash)];
+        if (slot.line != 0) continue;
+        slot = {hash, static_cast<uint32_t>(n + 1), static_cast<uint32_t>(line_offset + e - length),
+                static_cast<uint32_t>(length)};
+        ++used_;
       }
     }
   }
@@ -100,9 +149,9 @@ void MasterSearch::BuildIndex() {
 
 std::optional<std::string_view> MasterSearch::FirstLineWith(std::string_view s) const {
   if (!indexed_ || s.size() > kMaxIndexedSuffix || s.find(' ') != kNpos) return Scan(s);
-  auto it = first_line_.find(s);
-  if (it == first_line_.end()) return std::nullopt;
-  return lines_[it->second];
+  const Slot& slot = slots_[SlotOf(s, SuffixHash(s))];
+  if (slot.line == 0) return std::nullopt;
+  return lines_[slot.line - 1];
 }
 
 std::optional<std::string_view> MasterSearch::Scan(std::string_view s) const {
