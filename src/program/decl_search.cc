@@ -8,25 +8,17 @@
 #include "program/text_view.h"
 
 namespace velmora {
-namespace {
-
-char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
-
 // Names hash alike in any letter case; whether they are then the same depends on the search.
 uint32_t DeclSearch::HashName(std::string_view name) {
   uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(UpperChar(c))) * 16777619u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 16777619u;
   return hash;
 }
 
 bool DeclSearch::SameName(std::string_view a, std::string_view b) const {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && (!fold_ || UpperChar(a[i]) != UpperChar(b[i]))) return false;
+    if (a[i] != b[i] && (!fold_ || UpperAscii(a[i]) != UpperAscii(b[i]))) return false;
   }
   return true;
 }
@@ -74,7 +66,7 @@ void DeclSearch::Grow() {
 bool DeclSearch::KeywordAt(size_t at, std::string_view keyword) const {
   if (!fold_) return text_.compare(at, keyword.size(), keyword) == 0;
   for (size_t i = 0; i < keyword.size(); ++i) {
-    if (UpperChar(text_[at + i]) != keyword[i]) return false;
+    if (UpperAscii(text_[at + i]) != keyword[i]) return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "program/declarations.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -110,12 +111,15 @@ std::string_view AggregatePart(std::string_view text) {
   return close == kNpos ? text.substr(open) : text.substr(open, close - open + 1);
 }
 
-Pose6 CartesianComponents(std::string_view upper_text) {
+namespace {
+
+// CartesianComponents of the text, or with `fold` of its upper-case copy (read in place).
+Pose6 ReadCartesianComponents(std::string_view text, bool fold) {
   // ComponentValue(aggregate, key) for the six keys, with one walk that finds where each key
   // letter first occurs after the "{".
   Pose6 pose{};
-  const std::string_view aggregate = AggregatePart(upper_text);
-  if (HasPart(aggregate, "A1 ")) return pose;
+  const std::string_view aggregate = AggregatePart(text);
+  if (HasPart(aggregate, "A1 ") || (fold && HasPart(aggregate, "a1 "))) return pose;
   const size_t brace = aggregate.find('{');
   if (brace == kNpos) return pose;
   auto key_index = [](char c) -> int {
@@ -139,7 +143,7 @@ Pose6 CartesianComponents(std::string_view upper_text) {
   size_t first[6] = {kNpos, kNpos, kNpos, kNpos, kNpos, kNpos};
   int missing = 6;
   for (size_t at = brace; at < aggregate.size() && missing > 0; ++at) {
-    const int i = key_index(aggregate[at]);
+    const int i = key_index(fold ? UpperAscii(aggregate[at]) : aggregate[at]);
     if (i >= 0 && first[i] == kNpos) {
       first[i] = at;
       --missing;
@@ -151,9 +155,23 @@ Pose6 CartesianComponents(std::string_view upper_text) {
     size_t end = t.find(',');
     if (end == kNpos) end = t.find('}');
     if (end == kNpos) continue;
-    pose[i] = ReadComponentNumber(TrimView(t.substr(0, end)));
+    const std::string_view number = TrimView(t.substr(0, end));
+    // Letters in a number are rare; the upper-case copy is made only for them.
+    const bool has_letter = fold && std::any_of(number.begin(), number.end(),
+                                                [](char c) { return c >= 'a' && c <= 'z'; });
+    pose[i] = has_letter ? ReadComponentNumber(ToUpper(number)) : ReadComponentNumber(number);
   }
   return pose;
+}
+
+}  // namespace
+
+Pose6 CartesianComponents(std::string_view upper_text) {
+  return ReadCartesianComponents(upper_text, false);
+}
+
+Pose6 CartesianComponentsAnyCase(std::string_view text) {
+  return ReadCartesianComponents(text, true);
 }
 
 std::string ValueAfterEquals(std::string_view text) {

@@ -54,6 +54,8 @@ std::string_view AggregatePart(std::string_view text);
 // X, Y, Z, A, B, C of the aggregate of an upper-case Cartesian declaration or value; zeros for
 // an axis value (one holding "A1 "), whose single-letter components would be read from A1...A6.
 Pose6 CartesianComponents(std::string_view upper_text);
+// CartesianComponents(ToUpper(text)), without the copy.
+Pose6 CartesianComponentsAnyCase(std::string_view text);
 
 // The text after the first "=", trimmed; empty without "=".
 std::string ValueAfterEquals(std::string_view text);

@@ -32,7 +32,7 @@ void ReadRecord(Program& program, LineRecord& record, const MotionLookups& looku
   record.IsMotion = record.MotionType != kNoMotion;
   ParseMotionRecord(program, record, lookups, record.MotionType, package);
   record.TechCommand = TechCommandOf(program, record.Text);
-  record.Pos1 = CartesianComponents(ToUpper(record.Point1Decl));
+  record.Pos1 = CartesianComponentsAnyCase(record.Point1Decl);
   AttachMasterDecls(record, masters);
   ParseFoldHeader(record.Text, record);
 }

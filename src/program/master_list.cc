@@ -32,9 +32,7 @@ bool NameAfterFirstIs(std::string_view line, std::string_view s) {
   const std::string_view rest = Mid(declared, 1);
   if (rest.size() != s.size()) return false;
   for (size_t i = 0; i < rest.size(); ++i) {
-    char c = rest[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != s[i]) return false;
+    if (UpperAscii(rest[i]) != s[i]) return false;
   }
   return true;
 }
@@ -169,7 +167,7 @@ void AttachMasterDecls(LineRecord& record, const MasterSearch& masters) {
     std::optional<std::string_view> line = masters.FirstLineWith(s);
     if (!line) return;
     *decl = TrimView(Mid(*line, 11));
-    if (pos) *pos = CartesianComponents(ToUpper(*line));
+    if (pos) *pos = CartesianComponentsAnyCase(*line);
     if (NameAfterFirstIs(*line, s)) *name = MasterLineName(*line);
   };
   attach(record.Point1Name, &record.MasterDecl1, &record.MasterName1, &record.MasterPos1);

@@ -54,6 +54,11 @@ inline bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// The ASCII letter in upper case; every other byte as it is (as ToUpper in base/strings.h).
+inline char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Compares ASCII letters without regard to case.
 inline bool StartsWithNoCase(std::string_view text, std::string_view upper_prefix) {
   if (text.size() < upper_prefix.size()) return false;
