@@ -1,6 +1,6 @@
 #include "program/dat_sections.h"
 
-#include <initializer_list>
+#include <cstring>
 #include <vector>
 
 #include "base/strings.h"
@@ -57,25 +57,29 @@ std::string_view Identifier(std::string_view word) {
   return word.substr(0, end);
 }
 
-bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words) {
-    if (word == w) return true;
-  }
-  return false;
+// Word comparisons against literals, written out so that each compiles to a length test and a
+// compare of known size: they run several times for every data line of a load.
+template <size_t N>
+bool Is(std::string_view word, const char (&literal)[N]) {
+  return word.size() == N - 1 && std::memcmp(word.data(), literal, N - 1) == 0;
 }
 
-bool IsOneOfNoCase(std::string_view word, std::initializer_list<std::string_view> upper_words) {
-  for (std::string_view w : upper_words) {
-    if (EqualsNoCase(word, w)) return true;
+template <size_t N>
+bool IsNoCase(std::string_view word, const char (&upper_literal)[N]) {
+  if (word.size() != N - 1) return false;
+  for (size_t i = 0; i + 1 < N; ++i) {
+    if (UpperAscii(word[i]) != upper_literal[i]) return false;
   }
-  return false;
+  return true;
 }
 
 template <bool kIgnoreCase>
 DatStatement ReadStatement(std::string_view line) {
   auto is_declaration_word = [](std::string_view word) {
-    if constexpr (kIgnoreCase) return IsOneOfNoCase(word, {"DECL", "GLOBAL", "CONST"});
-    return IsOneOf(word, {"DECL", "GLOBAL", "CONST"});
+    if constexpr (kIgnoreCase) {
+      return IsNoCase(word, "DECL") || IsNoCase(word, "GLOBAL") || IsNoCase(word, "CONST");
+    }
+    return Is(word, "DECL") || Is(word, "GLOBAL") || Is(word, "CONST");
   };
   DatStatement statement;
   std::string_view rest = line;
@@ -102,11 +106,12 @@ DatStatement ReadDatStatementNoCase(std::string_view line) {
 DatLineKind ClassifyDatLine(std::string_view line) {
   const DatStatement statement = ReadDatStatement(line);
   const std::string_view keyword = statement.keyword;
-  if (keyword == "ENDDAT" && !statement.declaration) return DatLineKind::kEnd;
+  if (Is(keyword, "ENDDAT") && !statement.declaration) return DatLineKind::kEnd;
   for (std::string_view type : kPointTypes) {
     if (keyword == type) return DatLineKind::kPosition;
   }
-  if (IsOneOf(keyword, {"FDAT", "PDAT", "LDAT"})) return DatLineKind::kMotion;
+  if (Is(keyword, "FDAT") || Is(keyword, "PDAT") || Is(keyword, "LDAT"))
+    return DatLineKind::kMotion;
   return DatLineKind::kOther;
 }
 

@@ -42,11 +42,16 @@ bool NameAfterFirstIs(std::string_view line, std::string_view s) {
 bool IsMasterDeclaration(std::string_view line) {
   const DatStatement statement = ReadDatStatementNoCase(line);
   if (!statement.declaration) return false;
-  if (EqualsNoCase(statement.keyword, "E6POS")) {
-    return !statement.name.empty() && (statement.name[0] == 'M' || statement.name[0] == 'm');
-  }
-  return EqualsNoCase(statement.keyword, "AXIS") || EqualsNoCase(statement.keyword, "E6AXIS") ||
-         EqualsNoCase(statement.keyword, "E3AXIS");
+  const std::string_view keyword = statement.keyword;
+  auto is = [&](std::string_view upper) {
+    if (keyword.size() != upper.size()) return false;
+    for (size_t i = 0; i < upper.size(); ++i) {
+      if (UpperAscii(keyword[i]) != upper[i]) return false;
+    }
+    return true;
+  };
+  if (is("E6POS")) return UpperAscii(statement.name.empty() ? ' ' : statement.name[0]) == 'M';
+  return is("AXIS") || is("E6AXIS") || is("E3AXIS");
 }
 
 }  // namespace
