@@ -158,7 +158,10 @@ void SplitDatSections(Program& program, std::string_view dat_text) {
 }
 
 std::string BuildDatText(Program& program) {
-  std::string text = program.DatOther();
+  std::string text;
+  text.reserve(program.DatOther().size() + program.DatPositions().size() +
+               program.DatMotion().size() + program.DatTail().size() + 6);
+  text = program.DatOther();
   DropTrailingCrLfs(text);
   for (DatSection section : {DatSection::kPositions, DatSection::kMotion, DatSection::kTail}) {
     if (EndsWith(program.Section(section), kCrLf)) {

@@ -8,6 +8,7 @@
 #include "program/text_view.h"
 
 namespace velmora {
+
 // Names hash alike in any letter case; whether they are then the same depends on the search.
 uint32_t DeclSearch::HashName(std::string_view name) {
   uint32_t hash = 2166136261u;  // FNV-1a

@@ -127,7 +127,11 @@ void UpdateView(Program& program, ViewState& view, const Outcome& outcome,
 }
 
 std::string BuildSrcText(Program& program) {
-  std::string text = program.Record(1).Text;
+  size_t size = 0;
+  for (int k = 1; k <= program.LineCount(); ++k) size += program.Record(k).Text.size() + 2;
+  std::string text;
+  text.reserve(size);
+  text = program.Record(1).Text;
   // The header's flag goes too, so that a saved program no longer counts as changed.
   program.EditRecord(1).Modified = false;
   for (int k = 2; k <= program.LineCount(); ++k) {
