@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "program/text_view.h"
 
@@ -35,8 +34,7 @@ long DeclSearch::Lookup(std::string_view name) const {
   }
 }
 
-long DeclSearch::Lookup(std::string_view name, bool add) {
-  if (!add) return std::as_const(*this).Lookup(name);
+long DeclSearch::Add(std::string_view name) {
   if ((names_.size() + 1) * 2 > slots_.size()) Grow();
   const uint32_t hash = HashName(name);
   const size_t mask = slots_.size() - 1;
@@ -115,7 +113,7 @@ void DeclSearch::BuildIndex(const std::vector<std::string_view>& keywords) {
       if (last_blank < keyword.size()) continue;
       size_t key_start = last_blank - keyword.size();
       if (!KeywordAt(key_start, keyword)) continue;
-      if (entry < 0) entry = Lookup(text_.substr(name_start, j - name_start), true);
+      if (entry < 0) entry = Add(text_.substr(name_start, j - name_start));
       size_t& first = positions_[static_cast<size_t>(entry) * keywords_.size() + k];
       if (first == kNpos) first = key_start;
     }

@@ -42,9 +42,10 @@ class DeclSearch {
   };
   static uint32_t HashName(std::string_view name);
   bool SameName(std::string_view a, std::string_view b) const;
-  // The entry of the name, or -1; with `add`, a new entry when there is none.
-  long Lookup(std::string_view name, bool add);
+  // The entry of the name, or -1.
   long Lookup(std::string_view name) const;
+  // The entry of the name, made when there is none.
+  long Add(std::string_view name);
   void Grow();
   // The straight search.
   size_t FindKey(std::string_view key) const;
