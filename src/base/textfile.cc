@@ -17,10 +17,10 @@
 
 namespace velmora {
 
-std::string ReadTextFile(const std::filesystem::path& file) {
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
   // One read into a string of the file's size: no stream buffer, no copy out of it.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string();
+  if (fd < 0) return std::nullopt;
   std::string bytes;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
@@ -51,7 +51,13 @@ std::string ReadTextFile(const std::filesystem::path& file) {
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
-  return ok ? bytes : std::string();
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+std::string ReadTextFile(const std::filesystem::path& file) {
+  std::optional<std::string> bytes = ReadFileBytes(file);
+  return bytes ? std::move(*bytes) : std::string();
 }
 
 namespace {

@@ -12,6 +12,8 @@ namespace velmora {
 
 // The file's bytes, or empty when it does not exist or cannot be read.
 std::string ReadTextFile(const std::filesystem::path& file);
+// The file's bytes; nullopt when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
 
 // Writes the text followed by one CR LF. False when it cannot be written.
 bool WriteTextFile(const std::filesystem::path& file, std::string_view text);

@@ -18,6 +18,9 @@ struct DatStatement {
   bool declaration = false;
 };
 DatStatement ReadDatStatement(std::string_view line);
+// The statement ReadDatStatement finds in the upper-case copy of the line, as views into the
+// line itself (the declaration words are recognised in any letter case).
+DatStatement ReadDatStatementNoCase(std::string_view line);
 
 // Which section a line before ENDDAT belongs to, by its statement (compared as written, so a
 // lower-case "decl e6pos" line stays in DatOther): position and axis declarations (E6POS,

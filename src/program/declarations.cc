@@ -1,6 +1,8 @@
 #include "program/declarations.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 
 #include "base/command_env.h"
 #include "base/message_numbers.h"
@@ -13,8 +15,13 @@
 
 namespace velmora {
 
+// The indexed lookup reads the section as upper case in place; a single search is quicker on
+// an upper-case copy.
 PositionsLookup::PositionsLookup(std::string_view positions, bool indexed)
-    : positions_(positions), upper_(ToUpper(positions)), search_(upper_) {
+    : positions_(positions),
+      upper_(indexed ? std::string() : ToUpper(positions)),
+      search_(indexed ? positions : std::string_view(upper_),
+              indexed ? DeclSearch::Case::kUpper : DeclSearch::Case::kExact) {
   if (indexed) search_.BuildIndex({std::begin(kPointTypes), std::end(kPointTypes)});
 }
 
@@ -47,25 +54,40 @@ std::string FindPointDecl(VarAccess* controller, const PositionsLookup& position
 
 namespace {
 
-// ReadNumber of a component value. Values as the controller writes them ("-12.5") are read
-// with from_chars, which rounds exactly as ReadNumber's strtod does; anything else (blanks
-// inside, exponents, a leading "+") goes to ReadNumber itself.
-double ReadComponentNumber(std::string_view text) {
+// ReadNumber of a component value. Values as the controller writes them ("-12.5") are read in
+// place or with from_chars, which round exactly as ReadNumber's strtod does; anything else
+// (blanks inside, exponents, a leading "+") goes to ReadNumber itself, with `upper` in its
+// upper-case copy.
+double ReadComponentNumber(std::string_view text, bool upper = false) {
+  auto read_general = [&] { return upper ? ReadNumber(ToUpper(text)) : ReadNumber(text); };
   size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
   size_t digits = 0, point = 0;
+  uint64_t mantissa = 0;  // exact while digits <= 19, used only up to 15
   for (size_t n = i; n < text.size(); ++n) {
-    if (text[n] >= '0' && text[n] <= '9') {
+    const char c = text[n];
+    if (c >= '0' && c <= '9') {
       ++digits;
-    } else if (text[n] == '.' && point == 0 && digits > 0) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    } else if (c == '.' && point == 0 && digits > 0) {
       point = n;
     } else {
-      return ReadNumber(text);
+      return read_general();
     }
   }
-  if (digits == 0 || (point != 0 && point + 1 == text.size())) return ReadNumber(text);
+  if (digits == 0 || (point != 0 && point + 1 == text.size())) return read_general();
+  // Up to 15 digits make an integer that a double holds exactly, as it holds every power of ten
+  // up to 1e22; their quotient, rounded once, is the value from_chars gives.
+  const size_t fraction = point == 0 ? 0 : text.size() - point - 1;
+  if (digits <= 15 && fraction <= 22) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    return i == 1 ? -value : value;
+  }
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : ReadNumber(text);
+  return error == std::errc() && end == text.data() + text.size() ? value : read_general();
 }
 
 }  // namespace
@@ -90,13 +112,55 @@ std::string_view AggregatePart(std::string_view text) {
   return close == kNpos ? text.substr(open) : text.substr(open, close - open + 1);
 }
 
-Pose6 CartesianComponents(std::string_view upper_text) {
+namespace {
+
+// CartesianComponents of the text, or with `fold` of its upper-case copy (read in place).
+Pose6 ReadCartesianComponents(std::string_view text, bool fold) {
+  // ComponentValue(aggregate, key) for the six keys, with one walk that finds where each key
+  // letter first occurs after the "{".
   Pose6 pose{};
-  const std::string_view aggregate = AggregatePart(upper_text);
-  if (HasPart(aggregate, "A1 ")) return pose;
-  static constexpr std::string_view kKeys[] = {"X", "Y", "Z", "A", "B", "C"};
-  for (size_t i = 0; i < pose.size(); ++i) pose[i] = ComponentValue(aggregate, kKeys[i]);
+  const std::string_view aggregate = AggregatePart(text);
+  if (HasPart(aggregate, "A1 ") || (fold && HasPart(aggregate, "a1 "))) return pose;
+  const size_t brace = aggregate.find('{');
+  if (brace == kNpos) return pose;
+  // The component of each key letter (in upper case), -1 for any other character.
+  static constexpr auto kKeyOf = [] {
+    std::array<signed char, 256> key{};
+    key.fill(-1);
+    const char letters[] = "XYZABC";
+    for (int i = 0; i < 6; ++i)
+      key[static_cast<unsigned char>(letters[i])] = static_cast<signed char>(i);
+    return key;
+  }();
+  size_t first[6] = {kNpos, kNpos, kNpos, kNpos, kNpos, kNpos};
+  int missing = 6;
+  for (size_t at = brace; at < aggregate.size() && missing > 0; ++at) {
+    const char c = fold ? UpperAscii(aggregate[at]) : aggregate[at];
+    const int i = kKeyOf[static_cast<unsigned char>(c)];
+    if (i >= 0 && first[i] == kNpos) {
+      first[i] = at;
+      --missing;
+    }
+  }
+  for (size_t i = 0; i < 6; ++i) {
+    if (first[i] == kNpos) continue;
+    std::string_view t = TrimView(aggregate.substr(first[i] + 1));
+    size_t end = t.find(',');
+    if (end == kNpos) end = t.find('}');
+    if (end == kNpos) continue;
+    pose[i] = ReadComponentNumber(TrimView(t.substr(0, end)), fold);
+  }
   return pose;
+}
+
+}  // namespace
+
+Pose6 CartesianComponents(std::string_view upper_text) {
+  return ReadCartesianComponents(upper_text, false);
+}
+
+Pose6 CartesianComponentsAnyCase(std::string_view text) {
+  return ReadCartesianComponents(text, true);
 }
 
 std::string ValueAfterEquals(std::string_view text) {

@@ -18,8 +18,8 @@ class VarAccess;
 inline constexpr std::string_view kPointTypes[] = {"E6POS",  "E3POS",  "POS",
                                                    "E6AXIS", "E3AXIS", "AXIS"};
 
-// A positions section prepared for FindPointDecl: its upper-case copy, searched straight or
-// through an index (for a pass over the whole table).
+// A positions section prepared for FindPointDecl: searched in upper case, straight (in an
+// upper-case copy) or through an index (for a pass over the whole table).
 class PositionsLookup {
  public:
   // `positions` must outlive this object and stay unchanged while it is used.
@@ -32,7 +32,7 @@ class PositionsLookup {
 
  private:
   std::string_view positions_;
-  std::string upper_;
+  std::string upper_;  // the straight search's copy
   DeclSearch search_;
 };
 
@@ -54,6 +54,8 @@ std::string_view AggregatePart(std::string_view text);
 // X, Y, Z, A, B, C of the aggregate of an upper-case Cartesian declaration or value; zeros for
 // an axis value (one holding "A1 "), whose single-letter components would be read from A1...A6.
 Pose6 CartesianComponents(std::string_view upper_text);
+// CartesianComponents(ToUpper(text)), without the copy.
+Pose6 CartesianComponentsAnyCase(std::string_view text);
 
 // The text after the first "=", trimmed; empty without "=".
 std::string ValueAfterEquals(std::string_view text);

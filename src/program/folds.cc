@@ -124,11 +124,19 @@ int16_t TechCommandOf(const Program& program, std::string_view text) {
     if (ContainsAny(text, keywords.change)) return 2;
     if (ContainsAny(text, keywords.off)) return 3;
   } else {
+    // The lowest code whose command occurs anywhere in the text. Every command begins with
+    // "%C", so one walk over the "%C" of the text finds them all.
     static constexpr std::string_view kCommands[] = {"%CARC_ON", "%CARC_SWI",  "%CARC_OFF",
                                                      "%CSEALON", "%CSEALMOVE", "%CSEALOFF"};
-    for (int16_t code = 1; code <= 6; ++code) {
-      if (HasPart(text, kCommands[code - 1])) return code;
+    int16_t found = 0;
+    for (size_t at = FindPart(text, "%C"); at != kNpos; at = FindPart(text, "%C", at + 2)) {
+      const std::string_view rest = text.substr(at);
+      for (int16_t code = 1; code <= 6 && (found == 0 || code < found); ++code) {
+        if (StartsWith(rest, kCommands[code - 1])) found = code;
+      }
+      if (found == 1) break;
     }
+    if (found != 0) return found;
   }
   return NamesUserMotionCommand(program, text) ? 7 : 0;
 }

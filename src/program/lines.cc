@@ -1,5 +1,7 @@
 #include "program/lines.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "base/strings.h"
@@ -15,14 +17,25 @@ std::string WithCrLf(std::string_view line) {
   return out;
 }
 
-// Every LF follows a CR, and there are as many CRs as LFs: then every CR has its own LF.
+// Every CR has an LF right after it, and there are as many LFs as CRs: then every LF has its
+// own CR.
 bool IsCrLfOnly(std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  size_t carriage_returns = 0;
+  for (const char* p = begin; p < end; ++p) {
+    p = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(end - p)));
+    if (!p) break;
+    if (p + 1 == end || p[1] != '\n') return false;
+    ++carriage_returns;
+  }
   size_t line_feeds = 0;
-  for (size_t at = text.find('\n'); at != kNpos; at = text.find('\n', at + 1)) {
-    if (at == 0 || text[at - 1] != '\r') return false;
+  for (const char* p = begin; p < end; ++p) {
+    p = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!p) break;
     ++line_feeds;
   }
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) == line_feeds;
+  return line_feeds == carriage_returns;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void ReadRecord(Program& program, LineRecord& record, const MotionLookups& looku
   record.IsMotion = record.MotionType != kNoMotion;
   ParseMotionRecord(program, record, lookups, record.MotionType, package);
   record.TechCommand = TechCommandOf(program, record.Text);
-  record.Pos1 = CartesianComponents(ToUpper(record.Point1Decl));
+  record.Pos1 = CartesianComponentsAnyCase(record.Point1Decl);
   AttachMasterDecls(record, masters);
   ParseFoldHeader(record.Text, record);
 }
@@ -127,7 +127,11 @@ void UpdateView(Program& program, ViewState& view, const Outcome& outcome,
 }
 
 std::string BuildSrcText(Program& program) {
-  std::string text = program.Record(1).Text;
+  size_t size = 0;
+  for (int k = 1; k <= program.LineCount(); ++k) size += program.Record(k).Text.size() + 2;
+  std::string text;
+  text.reserve(size);
+  text = program.Record(1).Text;
   // The header's flag goes too, so that a saved program no longer counts as changed.
   program.EditRecord(1).Modified = false;
   for (int k = 2; k <= program.LineCount(); ++k) {

@@ -1,5 +1,7 @@
 #include "program/master_list.h"
 
+#include <algorithm>
+
 #include "base/strings.h"
 #include "program/dat_sections.h"
 #include "program/declarations.h"
@@ -22,46 +24,107 @@ std::string MasterLineName(std::string_view line) {
   return Trim(ToUpper(Mid(line, 11, equals - 11)));
 }
 
-// An E6POS declaration of a name beginning with "M", or any axis declaration.
-bool IsMasterDeclaration(std::string_view upper_line) {
-  const DatStatement statement = ReadDatStatement(upper_line);
+// Whether MasterLineName(line) without its first character equals s, without making the name.
+bool NameAfterFirstIs(std::string_view line, std::string_view s) {
+  size_t equals = line.find('=', 11);
+  if (equals == kNpos) return s.empty();
+  const std::string_view declared = TrimView(Mid(line, 11, equals - 11));
+  const std::string_view rest = Mid(declared, 1);
+  if (rest.size() != s.size()) return false;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (UpperAscii(rest[i]) != s[i]) return false;
+  }
+  return true;
+}
+
+// An E6POS declaration of a name beginning with "M", or any axis declaration, read in upper
+// case.
+bool IsMasterDeclaration(std::string_view line) {
+  const DatStatement statement = ReadDatStatementNoCase(line);
   if (!statement.declaration) return false;
-  if (statement.keyword == "E6POS") return StartsWith(statement.name, "M");
-  return statement.keyword == "AXIS" || statement.keyword == "E6AXIS" ||
-         statement.keyword == "E3AXIS";
+  const std::string_view keyword = statement.keyword;
+  auto is = [&](std::string_view upper) {
+    if (keyword.size() != upper.size()) return false;
+    for (size_t i = 0; i < upper.size(); ++i) {
+      if (UpperAscii(keyword[i]) != upper[i]) return false;
+    }
+    return true;
+  };
+  if (is("E6POS")) return UpperAscii(statement.name.empty() ? ' ' : statement.name[0]) == 'M';
+  return is("AXIS") || is("E6AXIS") || is("E3AXIS");
 }
 
 }  // namespace
 
 std::string MasterDeclarationLines(std::string_view positions) {
-  // Upper-cased once; its lines stand at the same offsets as those of `positions`.
-  const std::string upper = ToUpper(positions);
-  std::string_view upper_rest = upper;
-  std::string list;
+  std::vector<std::string_view> lines;
+  size_t size = 0;
   while (!positions.empty()) {
     std::string_view line = PopLine(positions);
-    std::string_view upper_line = PopLine(upper_rest);
-    if (IsMasterDeclaration(upper_line)) {
-      list.append(line).append(kCrLf);
-    }
+    if (!IsMasterDeclaration(line)) continue;
+    lines.push_back(line);
+    size += line.size() + kCrLf.size();
   }
+  std::string list;
+  list.reserve(size);
+  for (std::string_view line : lines) list.append(line).append(kCrLf);
   return list;
 }
 
-MasterSearch::MasterSearch(std::string_view master_list) {
+MasterSearch::MasterSearch(std::string_view master_list) : list_(master_list) {
   while (!master_list.empty()) lines_.push_back(PopLine(master_list));
+}
+
+namespace {
+
+// FNV-1a over the characters from the last to the first, so that the hash of each longer
+// suffix follows from that of the shorter one.
+constexpr uint32_t kHashSeed = 2166136261u;
+uint32_t HashStep(uint32_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+}
+uint32_t SuffixHash(std::string_view s) {
+  uint32_t hash = kHashSeed;
+  for (size_t i = s.size(); i > 0; --i) hash = HashStep(hash, s[i - 1]);
+  return hash;
+}
+
+}  // namespace
+
+size_t MasterSearch::SlotOf(std::string_view s, uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.line == 0) return i;
+    if (slot.hash == hash && list_.substr(slot.offset, slot.length) == s) return i;
+  }
+}
+
+void MasterSearch::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.line == 0) continue;
+    size_t i = slot.hash & mask;
+    while (slots_[i].line != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
 }
 
 // A blank-free s followed by "=" occurs in a line exactly where s is a suffix of the run of
 // non-blank characters before some "=" of the line. Every such suffix (up to the length limit)
 // is recorded with the first line it occurs in.
 void MasterSearch::BuildIndex() {
-  first_line_.clear();
-  first_line_.reserve(lines_.size() * 8);
+  slots_.clear();
+  used_ = 0;
   indexed_ = false;
+  if (list_.size() >= UINT32_MAX || lines_.size() >= UINT32_MAX) return;
+  Grow();
   size_t entries = 0;
   for (size_t n = 0; n < lines_.size(); ++n) {
     std::string_view line = lines_[n];
+    const size_t line_offset = static_cast<size_t>(line.data() - list_.data());
     size_t run_start = 0;
     for (size_t e = 0; e < line.size(); ++e) {
       if (line[e] == ' ') run_start = e + 1;
@@ -69,11 +132,18 @@ void MasterSearch::BuildIndex() {
       size_t longest = std::min(e - run_start, kMaxIndexedSuffix);
       entries += longest + 1;
       if (entries > kMaxIndexEntries) {
-        first_line_.clear();
+        slots_.clear();
         return;
       }
+      uint32_t hash = kHashSeed;
       for (size_t length = 0; length <= longest; ++length) {
-        first_line_.try_emplace(line.substr(e - length, length), n);
+        if (length > 0) hash = HashStep(hash, line[e - length]);
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        Slot& slot = slots_[SlotOf(line.substr(e - length, length), hash)];
+        if (slot.line != 0) continue;
+        slot = {hash, static_cast<uint32_t>(n + 1), static_cast<uint32_t>(line_offset + e - length),
+                static_cast<uint32_t>(length)};
+        ++used_;
       }
     }
   }
@@ -82,9 +152,9 @@ void MasterSearch::BuildIndex() {
 
 std::optional<std::string_view> MasterSearch::FirstLineWith(std::string_view s) const {
   if (!indexed_ || s.size() > kMaxIndexedSuffix || s.find(' ') != kNpos) return Scan(s);
-  auto it = first_line_.find(s);
-  if (it == first_line_.end()) return std::nullopt;
-  return lines_[it->second];
+  const Slot& slot = slots_[SlotOf(s, SuffixHash(s))];
+  if (slot.line == 0) return std::nullopt;
+  return lines_[slot.line - 1];
 }
 
 std::optional<std::string_view> MasterSearch::Scan(std::string_view s) const {
@@ -98,13 +168,12 @@ std::optional<std::string_view> MasterSearch::Scan(std::string_view s) const {
 void AttachMasterDecls(LineRecord& record, const MasterSearch& masters) {
   auto attach = [&](const std::string& point, std::string* decl, std::string* name, Pose6* pos) {
     if (point.empty() || point == "XHOME") return;
-    std::string s = Trim(Mid(point, 1));
+    const std::string_view s = TrimView(Mid(point, 1));
     std::optional<std::string_view> line = masters.FirstLineWith(s);
     if (!line) return;
-    *decl = Trim(Mid(*line, 11));
-    if (pos) *pos = CartesianComponents(ToUpper(*line));
-    std::string declared = MasterLineName(*line);
-    if (Mid(declared, 1) == s) *name = declared;
+    *decl = TrimView(Mid(*line, 11));
+    if (pos) *pos = CartesianComponentsAnyCase(*line);
+    if (NameAfterFirstIs(*line, s)) *name = MasterLineName(*line);
   };
   attach(record.Point1Name, &record.MasterDecl1, &record.MasterName1, &record.MasterPos1);
   attach(record.Point2Name, &record.MasterDecl2, &record.MasterName2, nullptr);

@@ -2,10 +2,10 @@
 // Master declarations: position declarations that keep the original of a taught point (the
 // master of XP1 is MP1). A load collects their lines into MasterList and attaches to each
 // motion record the first master line that names its point.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace velmora {
@@ -29,9 +29,23 @@ class MasterSearch {
   std::optional<std::string_view> FirstLineWith(std::string_view s) const;
 
  private:
+  // An open-addressing table of the suffixes: a slot holds the suffix's hash, the number of
+  // its first line + 1 (0: empty) and where it stands in the master list.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t line = 0;
+    uint32_t offset = 0;
+    uint32_t length = 0;
+  };
   std::optional<std::string_view> Scan(std::string_view s) const;
+  // The slot of s: the one that holds it, else the empty one where it would go.
+  size_t SlotOf(std::string_view s, uint32_t hash) const;
+  void Grow();
+
+  std::string_view list_;
   std::vector<std::string_view> lines_;
-  std::unordered_map<std::string_view, size_t> first_line_;  // suffix -> line number
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
   bool indexed_ = false;
 };
 

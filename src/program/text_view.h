@@ -1,6 +1,7 @@
 #pragma once
 // Non-owning views over program text, for the readers that run once per line of a load.
 // Blanks are ' ' and '\t', as for Trim in base/strings.h.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,18 +11,34 @@ inline constexpr size_t kNpos = std::string_view::npos;
 
 // The substring tests of program text. One place to tune them: they run many times per record
 // of a load.
+// (The first character is found with memchr and the rest compared in place: the parts are
+// short, and a call of memcmp per candidate costs more than the comparison.)
 inline size_t FindPart(std::string_view text, std::string_view part, size_t from = 0) {
-  return text.find(part, from);
+  const size_t size = text.size();
+  const size_t length = part.size();
+  if (from > size || length > size - from) return kNpos;
+  if (length == 0) return from;
+  const char* const base = text.data();
+  const char* const last = base + (size - length);  // the last place a match can begin
+  const char first = part[0];
+  for (const char* p = base + from; p <= last; ++p) {
+    p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(last - p) + 1));
+    if (!p) return kNpos;
+    size_t i = 1;
+    while (i < length && p[i] == part[i]) ++i;
+    if (i == length) return static_cast<size_t>(p - base);
+  }
+  return kNpos;
 }
 inline bool HasPart(std::string_view text, std::string_view part) {
   return FindPart(text, part) != kNpos;
 }
 
 inline std::string_view TrimView(std::string_view text) {
-  size_t begin = text.find_first_not_of(" \t");
-  if (begin == kNpos) return {};
-  size_t end = text.find_last_not_of(" \t");
-  return text.substr(begin, end - begin + 1);
+  size_t begin = 0, end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return text.substr(begin, end - begin);
 }
 
 // The text from `from` on (at most `count` characters); empty when `from` lies past the end.
@@ -35,6 +52,11 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
 
 inline bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The ASCII letter in upper case; every other byte as it is (as ToUpper in base/strings.h).
+inline char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Compares ASCII letters without regard to case.

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "base/strings.h"
 #include "program/declarations.h"
 #include "program/master_list.h"
 #include "program/motion.h"
@@ -66,6 +67,40 @@ TEST(DeclSearch, IndexGivesTheStraightSearchesFirstMatch) {
   EXPECT_GT(found, 20);  // the fixture does exercise matches
 }
 
+// The fixture with every other letter in lower case.
+std::string MixedCase(std::string_view text) {
+  std::string mixed(text);
+  bool lower = false;
+  for (char& c : mixed) {
+    if (c < 'A' || c > 'Z') continue;
+    if (lower) c = static_cast<char>(c - 'A' + 'a');
+    lower = !lower;
+  }
+  return mixed;
+}
+
+TEST(DeclSearch, UpperCaseSearchAnswersAsTheSearchOfAnUpperCaseCopy) {
+  const std::vector<std::string_view> keywords = {"E6POS", "POS", "E6AXIS", "AXIS", "DECL PDAT"};
+  const std::string mixed = MixedCase(kTricky);
+  const std::string upper = ToUpper(mixed);
+  DeclSearch copy(upper);
+  DeclSearch straight(mixed, DeclSearch::Case::kUpper);
+  DeclSearch indexed(mixed, DeclSearch::Case::kUpper);
+  indexed.BuildIndex(keywords);
+  int found = 0;
+  for (const std::string& name : CandidateNames()) {
+    for (const std::string& asked : {name, MixedCase(name)}) {
+      for (std::string_view keyword : keywords) {
+        const size_t expected = copy.Find(keyword, asked);
+        EXPECT_EQ(straight.Find(keyword, asked), expected) << keyword << " [" << asked << "]";
+        EXPECT_EQ(indexed.Find(keyword, asked), expected) << keyword << " [" << asked << "]";
+        found += expected != std::string::npos;
+      }
+    }
+  }
+  EXPECT_GT(found, 20);
+}
+
 TEST(MasterSearch, IndexGivesTheStraightScansFirstLine) {
   const std::string masters = MasterDeclarationLines(kTricky) + kTricky;
   MasterSearch straight(masters);
@@ -85,12 +120,17 @@ TEST(MasterSearch, IndexGivesTheStraightScansFirstLine) {
 }
 
 TEST(PositionsLookup, IndexedAndStraightAgreeOnUpperCasedNames) {
-  PositionsLookup straight(kTricky, false);
-  PositionsLookup indexed(kTricky, true);
-  for (const std::string& name : CandidateNames()) {
-    std::string a, b;
-    EXPECT_EQ(straight.Find(name, &a), indexed.Find(name, &b)) << name;
-    EXPECT_EQ(a, b) << name;
+  const std::string mixed = MixedCase(kTricky);
+  for (const std::string& positions : {kTricky, mixed}) {
+    PositionsLookup straight(positions, false);
+    PositionsLookup indexed(positions, true);
+    for (const std::string& name : CandidateNames()) {
+      for (const std::string& asked : {name, MixedCase(name)}) {
+        std::string a, b;
+        EXPECT_EQ(straight.Find(asked, &a), indexed.Find(asked, &b)) << asked;
+        EXPECT_EQ(a, b) << asked;
+      }
+    }
   }
 }
 

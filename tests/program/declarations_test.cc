@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
 #include "base/command_env.h"
+#include "base/strings.h"
 #include "base/var_access.h"
 #include "program/program.h"
+#include "program/text_view.h"
 #include "support/test_support.h"
 
 namespace velmora {
@@ -102,6 +108,56 @@ TEST(CartesianComponents, ACommentAfterTheValueIsNoPartOfIt) {
       {"XP1={X 1,Y 2", {1, 0, 0, 0, 0, 0}},  // no closing brace: to the end
   };
   for (const Case& c : cases) EXPECT_EQ(CartesianComponents(c.text), c.pose) << c.text;
+}
+
+// The six components read in one walk, in the text's case or any, are ComponentValue's of the
+// upper-case text, bit for bit: number forms that are read exactly in place (up to 15 digits,
+// up to 22 decimals) and those left to the general reader.
+TEST(CartesianComponents, AgreeWithComponentValueForEveryKeyInAnyCase) {
+  const std::string texts[] = {
+      "XP1={X 1,Y 2,Z 3,A 4,B 5,C 6,S 2}",
+      "xp1={x 0.1,y -0.3,z 1234.5678,a -45.0,b 0.0,c 180.0,s 2,t 35,e1 0.0}",
+      "{X -0.0,Y 123456789012345,Z 1234567890123456,A 0.1234567890123456789012,B 1.5e2,C +3}",
+      "{X 12.,Y .5,Z 1 0,A 0.12345678901234567890123,B 9007199254740993,C 2.2250738585072014E-308}",
+      "{c 7,b 6,a 5,z 4,y 3,x 2}",
+      "{X 1e400,Y -1E-400,Z 0.000000000000000000001,A 99999999999999.9,B 1.7976931348623157e308}",
+      "xhome={a1 10,a2 20}",
+      "{E6POS: x 1, y 2, z 3, a 4, b 5, c 6}",
+      "no brace X 1,Y 2",
+  };
+  for (const std::string& text : texts) {
+    const std::string upper = ToUpper(text);
+    const Pose6 expected = HasPart(AggregatePart(upper), "A1 ") ? Pose6{} : [&] {
+      Pose6 pose{};
+      const char* keys[] = {"X", "Y", "Z", "A", "B", "C"};
+      for (size_t i = 0; i < 6; ++i) pose[i] = ComponentValue(AggregatePart(upper), keys[i]);
+      return pose;
+    }();
+    const Pose6 from_upper = CartesianComponents(upper);
+    const Pose6 any_case = CartesianComponentsAnyCase(text);
+    for (size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(std::memcmp(&from_upper[i], &expected[i], sizeof(double)), 0)
+          << text << " #" << i << ": " << from_upper[i] << " " << expected[i];
+      EXPECT_EQ(std::memcmp(&any_case[i], &expected[i], sizeof(double)), 0)
+          << text << " #" << i << ": " << any_case[i] << " " << expected[i];
+    }
+  }
+}
+
+// Component numbers are the correctly rounded values of their decimal texts, whatever their
+// number of digits and decimals.
+TEST(ComponentValue, ReadsNumbersAsCorrectlyRounded) {
+  std::mt19937_64 random(12345);
+  for (int n = 0; n < 20000; ++n) {
+    const int digits = 1 + static_cast<int>(random() % 19);
+    const int decimals = static_cast<int>(random() % 25);
+    std::string number = (random() % 2) ? "-" : "";
+    for (int d = 0; d < digits; ++d) number += static_cast<char>('0' + random() % 10);
+    if (decimals > 0 && decimals < digits) number.insert(number.size() - decimals, ".");
+    const double expected = std::strtod(number.c_str(), nullptr);
+    const double actual = ComponentValue("{X " + number + ",Y 0}", "X");
+    EXPECT_EQ(std::memcmp(&actual, &expected, sizeof(double)), 0) << number;
+  }
 }
 
 TEST(AggregateTexts, ValueAfterEqualsControllerValueAndFrame) {

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
 #include "base/paths.h"
 #include "base/profile.h"
@@ -136,14 +135,12 @@ std::optional<std::vector<BackupFile>> ReadPairFiles(const fs::path& folder,
   for (const std::string& extension : extensions) {
     const auto found = FindFileNoCase(folder, program + extension);
     if (!found) continue;
-    std::ifstream in(*found, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in || in.bad()) {
+    std::optional<std::string> bytes = ReadFileBytes(*found);
+    if (!bytes) {
       *reason = found->string() + ": cannot be read";
       return std::nullopt;
     }
-    files.push_back({found->filename().string(), bytes.str()});
+    files.push_back({found->filename().string(), std::move(*bytes)});
   }
   return files;
 }
