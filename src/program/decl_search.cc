@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "program/open_table.h"
 #include "program/text_view.h"
 
 namespace velmora {
@@ -51,15 +52,7 @@ long DeclSearch::Add(std::string_view name) {
 }
 
 void DeclSearch::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
-  const size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.entry == 0) continue;
-    size_t i = slot.hash & mask;
-    while (slots_[i].entry != 0) i = (i + 1) & mask;
-    slots_[i] = slot;
-  }
+  GrowOpenTable(slots_, [](const Slot& slot) { return slot.entry != 0; });
 }
 
 bool DeclSearch::KeywordAt(size_t at, std::string_view keyword) const {

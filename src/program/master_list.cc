@@ -7,6 +7,7 @@
 #include "program/declarations.h"
 #include "program/line_record.h"
 #include "program/lines.h"
+#include "program/open_table.h"
 #include "program/text_view.h"
 
 namespace velmora {
@@ -101,15 +102,7 @@ size_t MasterSearch::SlotOf(std::string_view s, uint32_t hash) const {
 }
 
 void MasterSearch::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
-  const size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.line == 0) continue;
-    size_t i = slot.hash & mask;
-    while (slots_[i].line != 0) i = (i + 1) & mask;
-    slots_[i] = slot;
-  }
+  GrowOpenTable(slots_, [](const Slot& slot) { return slot.line != 0; });
 }
 
 // A blank-free s followed by "=" occurs in a line exactly where s is a suffix of the run of
