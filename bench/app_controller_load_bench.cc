@@ -18,11 +18,11 @@
 #include "app/operator_dialogs.h"
 #include "app/program_view.h"
 #include "base/command_env.h"
-#include "base/environment.h"
 #include "base/language.h"
 #include "base/paths.h"
 #include "controller/zintra_comm.h"
 #include "files/sel_dat.h"
+#include "offscreen_home.h"
 #include "program/program.h"
 #include "sim/sim_controller.h"
 #include "sim/sim_server.h"
@@ -42,12 +42,7 @@ class NoQuestions : public MessageBoxDialogs {
 // The simulator on a copy of the demo cell and one window connected to it, for the whole run.
 struct Setup {
   Setup() {
-    char folder[] = "/tmp/velmora-bench-XXXXXX";
-    home = mkdtemp(folder);
-    setenv("VELMORA_HOME", (home / "home").c_str(), 1);
-    setenv("XDG_TEMPLATES_DIR", (home / "templates").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    InstallEnvironment(ReadProcessEnvironment());
+    home = bench::MakeOffscreenHome();
     fs::copy(ShareFolder() / "demo" / "cell", home / "cell", fs::copy_options::recursive);
     std::string reason;
     controller = std::make_unique<sim::SimController>(home / "cell");

@@ -16,10 +16,10 @@
 #include "app/editor.h"
 #include "app/operator_dialogs.h"
 #include "base/command_env.h"
-#include "base/environment.h"
 #include "base/language.h"
 #include "base/paths.h"
 #include "files/sel_dat.h"
+#include "offscreen_home.h"
 #include "program/program.h"
 
 namespace velmora {
@@ -35,12 +35,7 @@ class NoQuestions : public MessageBoxDialogs {
 // One window for the whole run, offscreen, in a folder of its own.
 struct Window {
   Window() {
-    char folder[] = "/tmp/velmora-bench-XXXXXX";
-    home = mkdtemp(folder);
-    setenv("VELMORA_HOME", (home / "home").c_str(), 1);
-    setenv("XDG_TEMPLATES_DIR", (home / "templates").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    InstallEnvironment(ReadProcessEnvironment());
+    home = bench::MakeOffscreenHome();
     static int argc = 1;
     static char name[] = "app_load_bench";
     static char* argv[] = {name, nullptr};

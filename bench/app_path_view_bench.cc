@@ -14,10 +14,10 @@
 
 #include "app/path_view.h"
 #include "base/command_env.h"
-#include "base/environment.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "commands/pathview/path_points.h"
+#include "offscreen_home.h"
 #include "program/loader.h"
 #include "program/program.h"
 #include "program/view_state.h"
@@ -27,12 +27,7 @@ namespace {
 
 struct Picture {
   Picture() {
-    char folder[] = "/tmp/velmora-bench-XXXXXX";
-    home = mkdtemp(folder);
-    setenv("VELMORA_HOME", (home / "home").c_str(), 1);
-    setenv("XDG_TEMPLATES_DIR", (home / "templates").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    InstallEnvironment(ReadProcessEnvironment());
+    home = bench::MakeOffscreenHome();
     static int argc = 1;
     static char name[] = "app_path_view_bench";
     static char* argv[] = {name, nullptr};

@@ -379,7 +379,6 @@ void Editor::EntryFrameClosed() {
   if (switches_.OnlyTtsMode) {
     // The restricted mode goes back to its own keys: hot edit and the cursor keys, no pictures.
     SetRestrictedKeys();
-    keys_.MenueKey(3)->show();
   } else {
     SetSoftKeys({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                  Picture{ImageList::k1, 1}});

@@ -8,9 +8,6 @@ namespace {
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -38,7 +35,7 @@ std::string Trim(std::string_view text) {
 
 std::string ToUpper(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), Upper);
+  std::transform(out.begin(), out.end(), out.begin(), UpperAscii);
   return out;
 }
 
@@ -51,7 +48,7 @@ std::string ToLower(std::string_view text) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/strings.h"
+
 namespace velmora {
 
 inline constexpr size_t kNpos = std::string_view::npos;
@@ -54,18 +56,11 @@ inline bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// The ASCII letter in upper case; every other byte as it is (as ToUpper in base/strings.h).
-inline char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Compares ASCII letters without regard to case.
 inline bool StartsWithNoCase(std::string_view text, std::string_view upper_prefix) {
   if (text.size() < upper_prefix.size()) return false;
   for (size_t i = 0; i < upper_prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper_prefix[i]) return false;
+    if (UpperAscii(text[i]) != upper_prefix[i]) return false;
   }
   return true;
 }
