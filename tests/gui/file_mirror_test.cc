@@ -31,19 +31,6 @@ ProgramPair Commented(const std::string& name, const std::string& comment) {
   return pair;
 }
 
-// Lines of a text without the empty ones.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 MirrorPanel& Panel(GuiFixture& f) {
   return *f.editor().file_mirror().panel();
 }
@@ -194,10 +181,10 @@ class FileMirrorTest : public QObject {
     QCOMPARE(p.CommentTxt()->text(), comment.isEmpty() ? QString() : " " + comment);
     if (!typed.isEmpty()) p.CommentTxt()->setText(typed);
     f.Pendant(kSoftKey4);
-    const std::vector<std::string> src = Lines(ReadBytes(f.disk() / "pick_MIRROR.src"));
+    const std::vector<std::string> src = NonEmptyLines(ReadBytes(f.disk() / "pick_MIRROR.src"));
     QCOMPARE(QString::fromStdString(src.at(2)), comment_line);
     QCOMPARE(src.at(3), std::string("DEF pick_MIRROR( )"));
-    const std::vector<std::string> dat = Lines(ReadBytes(f.disk() / "pick_MIRROR.dat"));
+    const std::vector<std::string> dat = NonEmptyLines(ReadBytes(f.disk() / "pick_MIRROR.dat"));
     QCOMPARE(dat.at(1), std::string("DEFDAT pick_MIRROR"));
     QVERIFY(ReadBytes(f.disk() / "pick_MIRROR.dat").find("XP1={X 100,Y -20") != std::string::npos);
   }
@@ -246,8 +233,8 @@ class FileMirrorTest : public QObject {
     QCOMPARE(p.Revision(), revision);
     QVERIFY(!f.editor().view_state().BlockMarked);
     Program saved = p;
-    const std::vector<std::string> old_dat = Lines(BuildDatText(saved));
-    const std::vector<std::string> dat = Lines(ReadBytes(f.disk() / "four_MIRROR.dat"));
+    const std::vector<std::string> old_dat = NonEmptyLines(BuildDatText(saved));
+    const std::vector<std::string> dat = NonEmptyLines(ReadBytes(f.disk() / "four_MIRROR.dat"));
     QCOMPARE(dat.size(), old_dat.size());
     QStringList changed;
     for (size_t i = 0; i < dat.size(); ++i) {
@@ -259,8 +246,8 @@ class FileMirrorTest : public QObject {
       }
     }
     QCOMPARE(changed, mirrored);
-    const std::vector<std::string> old_src = Lines(BuildSrcText(saved));
-    const std::vector<std::string> src = Lines(ReadBytes(f.disk() / "four_MIRROR.src"));
+    const std::vector<std::string> old_src = NonEmptyLines(BuildSrcText(saved));
+    const std::vector<std::string> src = NonEmptyLines(ReadBytes(f.disk() / "four_MIRROR.src"));
     QCOMPARE(src.size(), old_src.size() + 1);
     QCOMPARE(src[3], std::string("DEF four_MIRROR( )"));
     for (size_t i = 3; i < old_src.size(); ++i) QCOMPARE(src[i + 1], old_src[i]);

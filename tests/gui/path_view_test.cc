@@ -45,6 +45,13 @@ int PointIndex(const PathModel& path, const std::string& name) {
   return -1;
 }
 
+// Starts the window with the demo program `name` and opens it from the file dialog.
+void OpenDemo(GuiFixture& f, const std::string& name) {
+  f.WriteProgram(name, DemoPair(name));
+  f.Start();
+  f.LoadFromDialog(QString::fromStdString(name + ".src"));
+}
+
 }  // namespace
 
 class PathViewTest : public QObject {
@@ -62,9 +69,7 @@ class PathViewTest : public QObject {
     QFETCH(QString, name);
     QFETCH(int, points);
     GuiFixture f;
-    f.WriteProgram(name.toStdString(), DemoPair(name.toStdString()));
-    f.Start();
-    f.LoadFromDialog(name + QStringLiteral(".src"));
+    OpenDemo(f, name.toStdString());
     QVERIFY(f.program->loaded());
     QTest::keyClick(f.editor().view(), Qt::Key_F2);
     PathViewController& controller = f.editor().path_view();
@@ -101,9 +106,7 @@ class PathViewTest : public QObject {
 
   void BaseShiftPreviewLandsWhereTheShiftPutsThePoints() {
     GuiFixture f;
-    f.WriteProgram("weld_seam", DemoPair("weld_seam"));
-    f.Start();
-    f.LoadFromDialog(QStringLiteral("weld_seam.src"));
+    OpenDemo(f, "weld_seam");
     Program& p = *f.program;
     const std::string positions = p.DatPositions();
     f.editor().commands().Run("TogglePathView");
@@ -179,9 +182,7 @@ class PathViewTest : public QObject {
   // Y = 0; the program itself stays as it was, and the preview ends with the dialog.
   void MirrorToFilePreviewsTheRecordMirrored() {
     GuiFixture f;
-    f.WriteProgram("weld_seam", DemoPair("weld_seam"));
-    f.Start();
-    f.LoadFromDialog(QStringLiteral("weld_seam.src"));
+    OpenDemo(f, "weld_seam");
     Program& p = *f.program;
     const std::string positions = p.DatPositions();
     f.editor().commands().Run("TogglePathView");
@@ -216,9 +217,7 @@ class PathViewTest : public QObject {
   // The hot edit's entries preview like the manual shift's, until the calculation.
   void HotEditEntriesPreviewTheirShift() {
     GuiFixture f;
-    f.WriteProgram("weld_seam", DemoPair("weld_seam"));
-    f.Start();
-    f.LoadFromDialog(QStringLiteral("weld_seam.src"));
+    OpenDemo(f, "weld_seam");
     Program& p = *f.program;
     f.editor().commands().Run("TogglePathView");
     PathViewController& controller = f.editor().path_view();
@@ -250,9 +249,7 @@ class PathViewTest : public QObject {
 
   void KeysAndMouseTurnZoomAndShowCoordinates() {
     GuiFixture f;
-    f.WriteProgram("weld_seam", DemoPair("weld_seam"));
-    f.Start();
-    f.LoadFromDialog(QStringLiteral("weld_seam.src"));
+    OpenDemo(f, "weld_seam");
     QTest::keyClick(f.editor().view(), Qt::Key_F2);
     PathView* view = f.editor().path_view().view();
     view->SetView(PathViewKind::kTop);

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velmora::test {
 
@@ -27,5 +28,8 @@ std::string DeadLoopbackAddress();
 
 // Turns "\n" line ends into CR LF, so fixtures can be written as plain literals.
 std::string Crlf(const std::string& lf_text);
+
+// The lines of a CR LF text, without the empty ones (a disk write leaves them out).
+std::vector<std::string> NonEmptyLines(const std::string& text);
 
 }  // namespace velmora::test

@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Crlf;
+using test::NonEmptyLines;
 using test::ReadBytes;
 
 class Answer : public SaveQuestions {
@@ -31,19 +32,6 @@ const std::string kPickSrc = Crlf("&ACCESS RVP\n&COMMENT word\nDEF Pick( )\nPTP 
 const std::string kPickDat = Crlf(
     "&ACCESS RVP\nDEFDAT  PICK PUBLIC\nDECL E6POS XP1={X 1.0,Y 2.0,Z 3.0,A 0.0,B 0.0,C 0.0,S 2,"
     "T 2}\nDECL INT COUNT=1\nENDDAT\n");
-
-// Lines of a text without the empty ones (a disk write leaves them out).
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 // A disk folder with the program pair Pick; the logs go into the test's own folder.
 class MirrorFileTest : public ::testing::Test {
@@ -89,7 +77,7 @@ TEST_F(MirrorFileTest, TheUtilityWritesTheMirroredPairWithItsNewHeader) {
   EXPECT_EQ(ReadBytes(Disk("Pick_MIRROR.src")),
             Crlf("&ACCESS RVP\n&COMMENT  word\nDEF Pick_MIRROR( )\nPTP XP1\nEND\n"));
   const std::string dat = ReadBytes(Disk("Pick_MIRROR.dat"));
-  EXPECT_EQ(Lines(dat)[1], "DEFDAT Pick_MIRROR") << dat;
+  EXPECT_EQ(NonEmptyLines(dat)[1], "DEFDAT Pick_MIRROR") << dat;
   EXPECT_NE(dat.find("XP1={X 1"), std::string::npos) << dat;
   EXPECT_NE(dat.find(",Y -2"), std::string::npos) << dat;
   EXPECT_NE(dat.find("DECL INT COUNT=1"), std::string::npos) << dat;
@@ -186,17 +174,17 @@ TEST_F(MirrorBlockToFileTest, OnlyTheRangesPointsAreMirroredEverythingElseIsCopi
     const uint64_t revision = loaded_.program.Revision();
     ASSERT_EQ(Mirror(c.range).status, Status::kOk);
     EXPECT_EQ(loaded_.program.Revision(), revision);  // the loaded program is left alone
-    const std::vector<std::string> src = Lines(ReadBytes(Disk("BASIS_M.src")));
+    const std::vector<std::string> src = NonEmptyLines(ReadBytes(Disk("BASIS_M.src")));
     // What a save of the loaded program would write.
     Program saved = loaded_.program;
-    const std::vector<std::string> old_src = Lines(BuildSrcText(saved));
-    const std::vector<std::string> old_dat = Lines(BuildDatText(saved));
+    const std::vector<std::string> old_src = NonEmptyLines(BuildSrcText(saved));
+    const std::vector<std::string> old_dat = NonEmptyLines(BuildDatText(saved));
     ASSERT_EQ(src.size(), old_src.size() + 1);
     EXPECT_EQ(src[2], "&COMMENT  mirrored");
     EXPECT_EQ(src[3], "DEF BASIS_M( )");
     for (size_t i = 3; i < old_src.size(); ++i) EXPECT_EQ(src[i + 1], old_src[i]);
 
-    const std::vector<std::string> dat = Lines(ReadBytes(Disk("BASIS_M.dat")));
+    const std::vector<std::string> dat = NonEmptyLines(ReadBytes(Disk("BASIS_M.dat")));
     ASSERT_EQ(dat.size(), old_dat.size());
     std::set<std::string> changed;
     for (size_t i = 0; i < dat.size(); ++i) {
